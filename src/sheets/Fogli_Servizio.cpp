@@ -1,0 +1,448 @@
+#include "sheets/Fogli_Servizio.h"
+
+#include "storage/Archives.h"
+#include "storage/Browsing.h"
+#include "storage/IniProfile.h"
+#include "storage/Text.h"
+#include "ui/EnterChain.h"
+#include "ui/FocusHighlight.h"
+#include "ui/InfoLine.h"
+#include "ui/MessageBox.h"
+#include "ui/Picture.h"
+#include "ui/TypingLimit.h"
+#include "ui/UpperCaseTyping.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+using sheet::Field;
+
+namespace {
+
+const QString kIniSection = u"Denominazione"_qs;
+const QString kIniKey = u"Vettore NCC"_qs;
+
+// The 17 boxes in Enter and tab order, which is also the record's field order.
+struct BoxSpec
+{
+    Field field;
+    const char16_t *name;
+    const char16_t *labelName; // nullptr: the section title or a picture names the box
+    const char16_t *label;
+    const char16_t *required; // the warning when Save finds the box empty; nullptr when optional
+    bool upperCase;
+    bool centred;
+};
+
+const BoxSpec kBoxes[] = {
+    {Field::Numero, u"txtNumero", nullptr, nullptr,
+     u"Attenzione: per salvare la scheda è necessario indicare il numero progressivo del Foglio di Servizio.",
+     false, true},
+    {Field::Tipo, u"txtTipo", u"lblCampo001", u"Tipo Foglio:",
+     u"Attenzione: per salvare la scheda è necessario indicare il tipo di modello di Foglio di servizio (A, B o C).",
+     true, true},
+    {Field::Id, u"txtID", u"lblCampo002", u"ID Foglio precedente:", nullptr, false, true},
+    {Field::Prenotazione, u"txtPrenotazione", u"lblCampo003", u"Data e ora prenotazione:", nullptr, false, true},
+    {Field::Vettore, u"txtVettore", u"lblCampo004", u"Vettore NCC:",
+     u"Attenzione: per salvare la scheda è necessario indicare il nominativo del vettore NCC.", false, false},
+    {Field::Conducente, u"txtConducente", u"lblCampo005", u"Conducente:",
+     u"Attenzione: per salvare la scheda è necessario indicare il nominativo del conducente.", false, false},
+    {Field::CodFisc, u"txtCodFisc", u"lblCampo006", u"Codice fiscale:", nullptr, true, false},
+    {Field::Targa, u"txtTarga", u"lblCampo007", u"Targa veicolo:",
+     u"Attenzione: per salvare la scheda è necessario indicare la targa del veicolo utilizzato per "
+     u"l’espletamento del servizio NCC.",
+     true, false},
+    {Field::Committente, u"txtCommittente", nullptr, nullptr,
+     u"Attenzione: per salvare la scheda è necessario indicare i dati del committente del servizio NCC.", false,
+     false},
+    {Field::Prelevamento, u"txtPrelevamento", u"lblCampo008", u"Luogo, data e ora:", nullptr, false, false},
+    {Field::Arrivo, u"txtArrivo", u"lblCampo009", u"Luogo, data e ora:", nullptr, false, false},
+    {Field::Partenza, u"txtPartenza", u"lblCampo010", u"Luogo, data e chilometri:", nullptr, false, false},
+    {Field::Rientro, u"txtRientro", u"lblCampo011", u"Luogo, data e chilometri:", nullptr, false, false},
+    {Field::Contratto, u"txtContratto", nullptr, nullptr, nullptr, false, false},
+    {Field::Variazione, u"txtVariazione", nullptr, nullptr, nullptr, false, false},
+    {Field::Annullamento, u"txtAnnullamento", nullptr, nullptr, nullptr, false, false},
+    {Field::Chiusura, u"txtChiusura", nullptr, nullptr, nullptr, false, false},
+};
+static_assert(std::size(kBoxes) == sheet::kFields.size());
+
+// Where each box sits on the inner panel, with its label above it.
+struct Place
+{
+    Field field;
+    QRect box;
+};
+
+// The first two rows of white boxes: each white box holds one or two fields.
+struct WhiteBox
+{
+    QRect frame;
+};
+const WhiteBox kTopBoxes[] = {{{8, 112, 160, 64}}, {{176, 112, 262, 64}}, {{446, 112, 220, 64}},
+                              {{674, 112, 303, 64}}, {{8, 184, 740, 64}},  {{756, 184, 221, 64}}};
+const Place kTopPlaces[] = {
+    {Field::Numero, {16, 142, 144, 30}},       {Field::Tipo, {184, 142, 64, 30}},
+    {Field::Id, {256, 142, 174, 30}},          {Field::Prenotazione, {454, 142, 204, 30}},
+    {Field::Vettore, {682, 142, 287, 30}},     {Field::Conducente, {70, 214, 420, 30}},
+    {Field::CodFisc, {536, 214, 170, 30}},     {Field::Targa, {816, 214, 153, 30}},
+};
+
+// The sections below: a caption picture across the top of a white box, the box's one field under it.
+struct Section
+{
+    const char16_t *name;
+    const char16_t *caption;
+    Field field;
+};
+const Section kSections[] = {
+    {u"titCommittente", u"DATI COMMITTENTE", Field::Committente},
+    {u"titPrelevamento", u"PRELEVAMENTO DELL'UTENTE", Field::Prelevamento},
+    {u"titArrivo", u"ARRIVO A DESTINAZIONE DELL'UTENTE", Field::Arrivo},
+    {u"titPartenza", u"PARTENZA", Field::Partenza},
+    {u"titRientro", u"RIENTRO", Field::Rientro},
+    {u"titContratto", u"CONTRATTO DI TRASPORTO", Field::Contratto},
+    {u"titVariazione", u"VARIAZIONE", Field::Variazione},
+    {u"titAnnullamento", u"MOTIVO ANNULLAMENTO FOGLIO", Field::Annullamento},
+    {u"titChiusura", u"DATA E ORA CHIUSURA COMPILAZIONE", Field::Chiusura},
+};
+
+using Action = void (TfrmFogli_Servizio::*)();
+
+// The picture commands. Group 0-5 are the six boxes of the command bar, left to right; the two
+// commands beside fields have a place of their own.
+struct CommandSpec
+{
+    const char16_t *name;
+    const char16_t *picture;
+    const char16_t *caption; // the wide buttons read a word
+    int group;
+    QRect place;             // beside a field, when group < 0
+    const char16_t *hover;
+};
+const CommandSpec kCommands[] = {
+    {u"cmdNuovo", u"nuovo", nullptr, 0, {},
+     u"Prepara la schermata per l'emissione di un nuovo Foglio di Servizio."},
+    {u"cmdSalva", u"salva", nullptr, 0, {}, u"Salva o aggiorna il Foglio di Servizio corrente."},
+    {u"cmdTrova", u"trova", nullptr, 0, {}, u"Trova Fogli di Servizio in archivio."},
+    {u"cmdAnteprima", u"pulsante", u"Anteprima", 1, {},
+     u"Visualizza l'anteprima di Stampa del Foglio di Servizio corrente."},
+    {u"cmdStampa", u"pulsante", u"Stampa", 2, {}, u"Stampa il Foglio di Servizio corrente."},
+    {u"cmdPrimo", u"primo", nullptr, 3, {}, u"Visualizza il primo Foglio di Servizio in archivio."},
+    {u"cmdIndietro", u"indietro", nullptr, 3, {}, u"Visualizza il Foglio di Servizio precedente in archivio."},
+    {u"cmdAvanti", u"avanti", nullptr, 3, {}, u"Visualizza il Foglio di Servizio successivo in archivio."},
+    {u"cmdUltimo", u"ultimo", nullptr, 3, {}, u"Visualizza l'ultimo Foglio di Servizio in archivio."},
+    {u"cmdFogliAperti", u"fogliaperti", nullptr, 4, {},
+     u"Visualizza l'elenco dei Fogli di Servizio non ancora chiusi."},
+    {u"cmdEsporta", u"esporta", nullptr, 4, {}, u"Esporta le schede in archivio in un file di Excel."},
+    {u"cmdGuida", u"guida", nullptr, 5, {}, u"Visualizza la guida."},
+    {u"cmdEsci", u"esci", nullptr, 5, {}, u"Esci da questa schermata di lavoro."},
+    {u"impConducente", u"importa", nullptr, -1, {494, 214, 30, 30}, u"Importa i dati dall'archivio dei conducenti."},
+    {u"btnCodFisc", u"controlla", nullptr, -1, {712, 214, 30, 30}, u"Controlla il codice fiscale."},
+};
+
+constexpr int kIcon = 44;
+constexpr int kWide = 130;
+constexpr int kPositionWidth = 70;
+constexpr int kGap = 6;
+constexpr int kCommandBarTop = 8;
+
+const QString kEmptyArchive = u"L'archivio non contiene nessuna scheda."_qs;
+
+QLabel *whiteBox(QWidget *parent, const QRect &frame, InfoLine *info)
+{
+    auto *box = new QLabel(parent);
+    box->setGeometry(frame);
+    box->setStyleSheet(u"background: white; border-radius: 4px;"_qs);
+    info->addEmptyArea(box);
+    return box;
+}
+
+QLabel *fieldLabel(QWidget *parent, const QString &name, const QString &text, QPoint at)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(look::font(u"Verdana"_qs, 8, true));
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TfrmFogli_Servizio::TfrmFogli_Servizio(ProgramFolder folder, QWidget *parent)
+    : WorkWindow(u" Navolta - Gestione Fogli di Servizio"_qs, parent), m_folder(std::move(folder))
+{
+    setObjectName(u"frmFogli_Servizio"_qs);
+    auto *inner = new QLabel(panel());
+    inner->setObjectName(u"shpInterno"_qs);
+    inner->setGeometry(5, 5, look::kPanelSize.width() - 10, look::kPanelSize.height() - 10);
+    inner->setStyleSheet(u"background: #C8D5D5;"_qs);
+
+    auto *infoBar = new QLabel(inner);
+    infoBar->setObjectName(u"shpInfo"_qs);
+    infoBar->setGeometry(8, 640, 969, 32);
+    infoBar->setStyleSheet(u"background: #3030DD;"_qs);
+    panInfo = new InfoLine(u"Pronto per archiviare un nuovo Foglio di Servizio..."_qs, infoBar);
+    panInfo->setGeometry(10, 0, 949, 32);
+
+    for (QWidget *area : {static_cast<QWidget *>(this), panel(), static_cast<QWidget *>(inner)})
+        panInfo->addEmptyArea(area);
+
+    buildCommandBar(inner);
+    buildFields(inner);
+}
+
+void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)
+{
+    constexpr int groups = 6;
+    auto widthOf = [](const CommandSpec &c) { return c.caption ? kWide : kIcon; };
+    std::array<int, groups> groupWidth{};
+    groupWidth.fill(kGap);
+    for (const CommandSpec &c : kCommands) {
+        if (c.group >= 0)
+            groupWidth[c.group] += widthOf(c) + kGap;
+    }
+    groupWidth[3] += kPositionWidth + kGap;
+    int total = (groups - 1) * 8;
+    for (int w : groupWidth)
+        total += w;
+
+    std::array<QLabel *, groups> boxes{};
+    int x = (inner->width() - total) / 2;
+    for (int g = 0; g < groups; ++g) {
+        boxes[g] = whiteBox(inner, QRect(x, kCommandBarTop, groupWidth[g], kIcon + 2 * kGap), panInfo);
+        boxes[g]->setObjectName(u"shpComandi%1"_qs.arg(g + 1));
+        x += groupWidth[g] + 8;
+    }
+
+    std::array<int, groups> next{};
+    next.fill(kGap);
+    for (const CommandSpec &c : kCommands) {
+        QWidget *parent = c.group >= 0 ? static_cast<QWidget *>(boxes[c.group]) : inner;
+        auto *command = new Picture(QString::fromUtf16(c.name), QString::fromUtf16(c.picture), parent, true);
+        if (c.caption)
+            command->setCaption(QString::fromUtf16(c.caption), look::font(u"Verdana"_qs, 12, true));
+        panInfo->setHoverText(command, QString::fromUtf16(c.hover));
+        if (c.group < 0) {
+            command->setGeometry(c.place);
+            continue;
+        }
+        command->setGeometry(next[c.group], kGap, widthOf(c), kIcon);
+        next[c.group] += widthOf(c) + kGap;
+        if (c.name == std::u16string_view(u"cmdIndietro")) {
+            lblPosizione = new QLabel(boxes[c.group]);
+            lblPosizione->setObjectName(u"lblPosizione"_qs);
+            lblPosizione->setAlignment(Qt::AlignCenter);
+            lblPosizione->setFont(look::font(u"Verdana"_qs, 14, true));
+            lblPosizione->setGeometry(next[c.group], kGap, kPositionWidth, kIcon);
+            next[c.group] += kPositionWidth + kGap;
+        }
+    }
+
+    const std::pair<const char16_t *, Action> actions[] = {
+        {u"cmdNuovo", &TfrmFogli_Servizio::newSheet},
+        {u"cmdSalva", &TfrmFogli_Servizio::save},
+        {u"cmdEsci", &TfrmFogli_Servizio::closeEditor},
+    };
+    for (const auto &[name, action] : actions) {
+        connect(inner->findChild<Picture *>(QString::fromUtf16(name)), &Picture::clicked, this, action);
+    }
+    const std::pair<const char16_t *, BrowseCommand> arrows[] = {
+        {u"cmdPrimo", BrowseCommand::First},
+        {u"cmdIndietro", BrowseCommand::Previous},
+        {u"cmdAvanti", BrowseCommand::Next},
+        {u"cmdUltimo", BrowseCommand::Last},
+    };
+    for (const auto &[name, command] : arrows) {
+        connect(inner->findChild<Picture *>(QString::fromUtf16(name)), &Picture::clicked, this,
+                [this, command] { browse(command); });
+    }
+}
+
+void TfrmFogli_Servizio::buildFields(QWidget *inner)
+{
+    auto *title = new Picture(u"titTitolo"_qs, u"titolo"_qs, inner);
+    title->setCaption(u"FOGLIO DI SERVIZIO IN FORMATO CARTACEO PRIVATO"_qs, look::font(u"Verdana"_qs, 16, true));
+    title->setGeometry(8, 72, 969, 34);
+    panInfo->addEmptyArea(title);
+
+    for (const WhiteBox &w : kTopBoxes)
+        whiteBox(inner, w.frame, panInfo)->lower();
+    auto *numberCaption = new Picture(u"titNumFoglio"_qs, u"titolo"_qs, inner);
+    numberCaption->setCaption(u"N. PROGRESSIVO"_qs, look::font(u"Verdana"_qs, 9, true));
+    numberCaption->setGeometry(16, 116, 144, 22);
+    (new Picture(u"icoConducente"_qs, u"conducente"_qs, inner))->setGeometry(14, 192, 48, 48);
+    (new Picture(u"icoVeicolo"_qs, u"veicolo"_qs, inner))->setGeometry(762, 192, 48, 48);
+
+    std::array<QRect, sheet::kFields.size()> places{};
+    for (const Place &p : kTopPlaces)
+        places[int(p.field)] = p.box;
+
+    // Committente across the whole width, then four rows of two half-width sections.
+    for (int i = 0; i < int(std::size(kSections)); ++i) {
+        const Section &s = kSections[i];
+        const int row = i == 0 ? 0 : 1 + (i - 1) / 2;
+        const bool right = i > 0 && (i - 1) % 2 == 1;
+        const QRect frame = i == 0 ? QRect(8, 256, 969, 62) : QRect(right ? 497 : 8, 256 + 70 * row, 480, 62);
+        whiteBox(inner, frame, panInfo)->lower();
+        auto *caption = new Picture(QString::fromUtf16(s.name), u"sezione"_qs, inner);
+        caption->setCaption(QString::fromUtf16(s.caption), look::font(u"Verdana"_qs, 9, true), QColor(0x9A, 0xCD, 0x32));
+        caption->setGeometry(frame.x(), frame.y(), frame.width(), 22);
+        panInfo->addEmptyArea(caption);
+        const bool labelled = kBoxes[int(s.field)].labelName != nullptr;
+        places[int(s.field)] = labelled ? QRect(frame.x() + 200, frame.y() + 28, frame.width() - 208, 30)
+                                        : QRect(frame.x() + 8, frame.y() + 28, frame.width() - 16, 30);
+    }
+
+    QList<QWidget *> chain;
+    for (const BoxSpec &spec : kBoxes) {
+        const int f = int(spec.field);
+        auto *box = new QLineEdit(inner);
+        box->setObjectName(QString::fromUtf16(spec.name));
+        box->setGeometry(places[f]);
+        box->setFont(look::font(u"Verdana"_qs, 12, true));
+        box->setFrame(false);
+        if (spec.centred)
+            box->setAlignment(Qt::AlignCenter);
+        limitTyping(box, sheet::kFields[f].capacity);
+        focus::recolourOnFocus(box);
+        if (spec.upperCase)
+            upperCaseWhileTyping(box);
+        if (spec.labelName) {
+            // Labels stand above the box in the top rows, beside it in the sections.
+            const QRect &r = places[f];
+            const QPoint at = f <= int(Field::Targa) ? QPoint(r.x(), r.y() - 26) : QPoint(r.x() - 192, r.y() + 6);
+            fieldLabel(inner, QString::fromUtf16(spec.labelName), QString::fromUtf16(spec.label), at);
+        }
+        m_boxes[f] = box;
+        chain << box;
+    }
+    box(Field::Numero)->setStyleSheet(box(Field::Numero)->styleSheet() + u"QLineEdit { color: #8B4513; }"_qs);
+    enterkey::chain(chain);
+}
+
+void TfrmFogli_Servizio::newSheet()
+{
+    for (QLineEdit *b : m_boxes) {
+        if (b != box(Field::Vettore))
+            putText(b, {});
+    }
+    lblPosizione->clear();
+    box(Field::Numero)->setFocus();
+}
+
+ServiceSheetRecord TfrmFogli_Servizio::recordOnScreen() const
+{
+    ServiceSheetRecord record;
+    for (int f = 0; f < int(m_boxes.size()); ++f)
+        record.Record::setText(f, m_boxes[f]->text());
+    return record;
+}
+
+void TfrmFogli_Servizio::save()
+{
+    for (const BoxSpec &spec : kBoxes) {
+        if (spec.required && text::isBlank(box(spec.field)->text())) {
+            MessageBox::warning(this, QString::fromUtf16(spec.required));
+            box(spec.field)->setFocus();
+            return;
+        }
+    }
+    const QByteArray bytes = recordOnScreen().bytes();
+    ArchiveFile archive = sheetArchive(m_folder);
+    if (!archive.open()) {
+        MessageBox::warning(this, ArchiveFile::accessMessage());
+        return;
+    }
+    const QString shown = text::trimmed(lblPosizione->text());
+    if (shown.isEmpty()) {
+        const qint64 position = archive.append(bytes);
+        archive.close();
+        if (position == 0) {
+            MessageBox::warning(this, ArchiveFile::accessMessage());
+            return;
+        }
+        lblPosizione->setText(positionLabel(position));
+        MessageBox::information(this, u"La scheda corrente è stata inserita in archivio."_qs);
+        return;
+    }
+    const qint64 position = shown.toLongLong();
+    if (position > archive.count()) {
+        // The archive was replaced by a shorter one meanwhile: writing there would leave a gap.
+        archive.close();
+        MessageBox::error(this, u"Attenzione: la scheda n. %1 non è più presente in archivio, che nel frattempo "
+                                u"è stato sostituito o ridotto.\r\n\r\nLa scheda non è stata salvata."_qs
+                                    .arg(position));
+        return;
+    }
+    const bool written = archive.write(position, bytes);
+    archive.close();
+    if (!written) {
+        MessageBox::warning(this, ArchiveFile::accessMessage());
+        return;
+    }
+    lblPosizione->setText(positionLabel(position));
+    MessageBox::information(this, u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_qs);
+}
+
+void TfrmFogli_Servizio::browse(BrowseCommand command)
+{
+    ArchiveFile archive = sheetArchive(m_folder);
+    if (!archive.open()) {
+        MessageBox::error(this, ArchiveFile::accessMessage());
+        return;
+    }
+    const BrowseStep step = ::browse(command, lblPosizione->text(), archive.count());
+    switch (step.kind) {
+    case BrowseStep::Show: {
+        QByteArray bytes;
+        const bool read = archive.read(step.position, bytes);
+        archive.close();
+        if (!read) {
+            MessageBox::error(this, ArchiveFile::accessMessage());
+            return;
+        }
+        showRecord(step.position, ServiceSheetRecord(bytes));
+        break;
+    }
+    case BrowseStep::EmptyArchive:
+        archive.close();
+        if (step.clearLabel)
+            lblPosizione->clear();
+        MessageBox::information(this, kEmptyArchive);
+        break;
+    case BrowseStep::Nothing:
+        break;
+    }
+}
+
+void TfrmFogli_Servizio::showRecord(qint64 position, const ServiceSheetRecord &record)
+{
+    for (int f = 0; f < int(m_boxes.size()); ++f)
+        putText(m_boxes[f], record.Record::text(f));
+    lblPosizione->setText(positionLabel(position));
+}
+
+void TfrmFogli_Servizio::closeEditor() { close(); }
+
+void TfrmFogli_Servizio::showEvent(QShowEvent *event)
+{
+    WorkWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    putText(box(Field::Vettore), IniProfile(m_folder.file(files::kSettings)).read(kIniSection, kIniKey));
+    newSheet();
+}
+
+void TfrmFogli_Servizio::closeEvent(QCloseEvent *event)
+{
+    IniProfile settings(m_folder.file(files::kSettings));
+    if (!settings.write(kIniSection, kIniKey, text::trimmed(box(Field::Vettore)->text()))) {
+        MessageBox::error(this, u"Attenzione: impossibile scrivere il file %1."_qs.arg(settings.path()));
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT closed();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "storage/ProgramFolder.h"
+#include "storage/ServiceSheetRecord.h"
+#include "ui/Look.h"
+
+#include <array>
+
+class InfoLine;
+class Picture;
+class QLabel;
+class QLineEdit;
+enum class BrowseCommand;
+
+// The service-sheet editor, "Gestione Fogli di Servizio": one sheet at a time, saved into and
+// browsed from Navolta.pro. Long-lived: the launcher shows it, closing it brings the launcher back.
+class TfrmFogli_Servizio : public WorkWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmFogli_Servizio(ProgramFolder folder, QWidget *parent = nullptr);
+
+    // Puts a stored sheet on screen as record P: every box, the position label, nothing else.
+    void showRecord(qint64 position, const ServiceSheetRecord &record);
+
+    // The edit box of a record field.
+    QLineEdit *box(sheet::Field field) const { return m_boxes[int(field)]; }
+
+    // Commands.
+    void newSheet();
+    void save();
+    void browse(BrowseCommand command);
+
+Q_SIGNALS:
+    // The editor has closed: the launcher comes back.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void closeEditor();
+    void buildCommandBar(QWidget *inner);
+    void buildFields(QWidget *inner);
+    ServiceSheetRecord recordOnScreen() const;
+
+    ProgramFolder m_folder;
+    std::array<QLineEdit *, sheet::kFields.size()> m_boxes{};
+    QLabel *lblPosizione = nullptr;
+    InfoLine *panInfo = nullptr;
+};

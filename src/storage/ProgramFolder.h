@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The folder that holds the running program. Every file the program reads or writes is this folder
+// plus a fixed name; tests hand in a temporary folder instead.
+class ProgramFolder
+{
+public:
+    explicit ProgramFolder(QString path);
+
+    // The folder of the running executable (needs a QCoreApplication).
+    static ProgramFolder ofRunningProgram();
+
+    const QString &path() const { return m_path; }
+    QString file(QStringView name) const;
+
+private:
+    QString m_path;
+};
+
+namespace files {
+inline constexpr char16_t kSettings[] = u"Navolta.ini";
+inline constexpr char16_t kPassword[] = u"unins000.dll";
+inline constexpr char16_t kGuide[] = u"Guida.pdf";
+inline constexpr char16_t kAttachments[] = u"Documenti_Allegati";
+} // namespace files

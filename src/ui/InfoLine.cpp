@@ -1,0 +1,43 @@
+#include "ui/InfoLine.h"
+
+#include "ui/Look.h"
+
+#include <QEvent>
+
+namespace {
+constexpr char kHoverText[] = "navoltaHoverText";
+constexpr char kEmptyArea[] = "navoltaEmptyArea";
+} // namespace
+
+InfoLine::InfoLine(const QString &initialText, QWidget *parent) : QLabel(initialText, parent)
+{
+    setObjectName(u"panInfo"_qs);
+    setFont(look::font(u"Tahoma"_qs, 9));
+    setStyleSheet(u"color: white; background: transparent;"_qs);
+}
+
+void InfoLine::setHoverText(QWidget *command, const QString &text)
+{
+    command->setProperty(kHoverText, text);
+    command->installEventFilter(this);
+}
+
+void InfoLine::addEmptyArea(QWidget *area)
+{
+    area->setProperty(kEmptyArea, true);
+    // Moving from a child back onto its parent sends no Enter to the parent, only moves.
+    area->setMouseTracking(true);
+    area->installEventFilter(this);
+}
+
+bool InfoLine::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+        const QVariant hover = watched->property(kHoverText);
+        if (hover.isValid())
+            setText(hover.toString());
+        else if (watched->property(kEmptyArea).toBool())
+            clear();
+    }
+    return false;
+}

@@ -1,0 +1,70 @@
+#include "ui/Look.h"
+
+#include <QDate>
+#include <QFontDatabase>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QPainter>
+
+namespace look {
+
+void applyProgramWide()
+{
+    // Metric twins first, so printed pages keep the template's widths.
+    QFont::insertSubstitutions(u"Arial"_qs, {u"Liberation Sans"_qs, u"Arimo"_qs, u"DejaVu Sans"_qs});
+    QFont::insertSubstitutions(u"Courier New"_qs, {u"Liberation Mono"_qs, u"Cousine"_qs, u"DejaVu Sans Mono"_qs});
+    QFont::insertSubstitutions(u"Verdana"_qs, {u"DejaVu Sans"_qs, u"Liberation Sans"_qs});
+    QFont::insertSubstitutions(u"Tahoma"_qs, {u"DejaVu Sans"_qs, u"Liberation Sans"_qs});
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+QFont font(const QString &family, qreal pointSize, bool bold, bool italic)
+{
+    QFont f(family);
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QString shortDate(const QDate &date) { return date.toString(u"dd/MM/yyyy"); }
+
+void setHandCursor(QWidget *w) { w->setCursor(Qt::PointingHandCursor); }
+
+} // namespace look
+
+namespace {
+void paintGradient(QWidget *w)
+{
+    QPainter p(w);
+    QLinearGradient g(0, 0, 0, w->height());
+    g.setColorAt(0, look::kSteelBlue);
+    g.setColorAt(1, Qt::white);
+    p.fillRect(w->rect(), g);
+}
+} // namespace
+
+void GradientWidget::paintEvent(QPaintEvent *) { paintGradient(this); }
+
+WorkWindow::WorkWindow(const QString &caption, QWidget *parent) : GradientWidget(parent), m_panel(new QWidget(this))
+{
+    setWindowTitle(caption);
+    m_panel->setObjectName(u"panSfondo"_qs);
+    m_panel->setFixedSize(look::kPanelSize);
+    resize(look::kDesignClientSize);
+}
+
+void WorkWindow::resizeEvent(QResizeEvent *event)
+{
+    GradientWidget::resizeEvent(event);
+    m_panel->move(qMax(0, (width() - m_panel->width()) / 2), qMax(0, (height() - m_panel->height()) / 2));
+}
+
+FixedDialog::FixedDialog(const QString &caption, QSize clientSize, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(clientSize);
+}
+
+void FixedDialog::paintEvent(QPaintEvent *) { paintGradient(this); }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QWidget>
+
+class QApplication;
+
+// The look every window shares.
+namespace look {
+
+inline const QColor kSteelBlue{0x42, 0x7A, 0xA8};
+inline const QColor kInfoBarBlue{0x30, 0x30, 0xDD};
+inline constexpr QSize kPanelSize{995, 692};
+inline constexpr QSize kDesignClientSize{1016, 713};
+
+// Once at start-up: font substitutes for the template font names, the program-wide Italian
+// formats (decimal comma).
+void applyProgramWide();
+
+// A font by the name the windows and printouts are designed with (Arial, Verdana, Tahoma,
+// Courier New); the substitutes registered above stand in where the font is missing.
+QFont font(const QString &family, qreal pointSize, bool bold = false, bool italic = false);
+
+// The day/month/four-digit-year form used everywhere, whatever the regional settings.
+QString shortDate(const QDate &date);
+
+void setHandCursor(QWidget *w);
+
+} // namespace look
+
+// A window or panel with the vertical steel-blue-to-white gradient.
+class GradientWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A resizable work window: gradient background with the fixed content panel kept centred.
+class WorkWindow : public GradientWidget
+{
+    Q_OBJECT
+public:
+    explicit WorkWindow(const QString &caption, QWidget *parent = nullptr);
+    QWidget *panel() const { return m_panel; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *m_panel;
+};
+
+// A fixed dialog: set size, single border, no title-bar buttons, gradient background.
+class FixedDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    FixedDialog(const QString &caption, QSize clientSize, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

@@ -1,0 +1,57 @@
+#include "ui/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace {
+
+class RealMessageBoxes : public MessageBackend
+{
+public:
+    bool show(QWidget *parent, MessageType type, const QString &text) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(QCoreApplication::applicationName());
+        box.setText(text);
+        switch (type) {
+        case MessageType::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageType::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MessageType::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageType::Confirmation:
+            box.setIcon(QMessageBox::Question);
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            return box.exec() == QMessageBox::Yes;
+        case MessageType::Plain:
+            box.setStandardButtons(QMessageBox::Ok);
+            box.exec();
+            return false;
+        }
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.exec();
+        return false;
+    }
+};
+
+RealMessageBoxes g_real;
+MessageBackend *g_backend = &g_real;
+
+} // namespace
+
+namespace MessageBox {
+
+void warning(QWidget *parent, const QString &text) { g_backend->show(parent, MessageType::Warning, text); }
+void error(QWidget *parent, const QString &text) { g_backend->show(parent, MessageType::Error, text); }
+void information(QWidget *parent, const QString &text) { g_backend->show(parent, MessageType::Information, text); }
+bool confirm(QWidget *parent, const QString &text) { return g_backend->show(parent, MessageType::Confirmation, text); }
+void plain(QWidget *parent, const QString &text) { g_backend->show(parent, MessageType::Plain, text); }
+
+void setBackend(MessageBackend *backend) { g_backend = backend ? backend : &g_real; }
+
+} // namespace MessageBox

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every message the program shows goes through here, so tests can record them and answer
+// confirmations.
+enum class MessageType { Warning, Error, Information, Confirmation, Plain };
+
+class MessageBackend
+{
+public:
+    virtual ~MessageBackend() = default;
+    // Shows the message modally; true when a confirmation was answered Yes.
+    virtual bool show(QWidget *parent, MessageType type, const QString &text) = 0;
+};
+
+namespace MessageBox {
+
+// Warning, error and information show OK and Cancel: either only closes the box.
+void warning(QWidget *parent, const QString &text);
+void error(QWidget *parent, const QString &text);
+void information(QWidget *parent, const QString &text);
+// Yes and No: true for Yes.
+bool confirm(QWidget *parent, const QString &text);
+// The text with a single OK and no icon.
+void plain(QWidget *parent, const QString &text);
+
+// Replaces the real message boxes (nullptr brings them back). The backend is not owned.
+void setBackend(MessageBackend *backend);
+
+} // namespace MessageBox

@@ -1,0 +1,7 @@
+#pragma once
+
+class QLineEdit;
+
+// After every change the user types, the box's text becomes itself trimmed with a-z in capitals.
+// Text the program puts into the box is left as it is.
+void upperCaseWhileTyping(QLineEdit *box);

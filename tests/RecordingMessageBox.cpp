@@ -1,0 +1,16 @@
+#include "RecordingMessageBox.h"
+
+bool RecordingMessageBox::show(QWidget *, MessageType type, const QString &text)
+{
+    shown.append({type, text});
+    return answers.isEmpty() ? false : answers.dequeue();
+}
+
+QStringList RecordingMessageBox::take()
+{
+    QStringList texts;
+    for (const Shown &s : shown)
+        texts << s.text;
+    shown.clear();
+    return texts;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/MessageBox.h"
+
+#include <QList>
+#include <QQueue>
+
+// Stands in for the message boxes while it lives: keeps every message shown and answers
+// confirmations from a queue (No when the queue is empty).
+class RecordingMessageBox : public MessageBackend
+{
+public:
+    struct Shown
+    {
+        MessageType type;
+        QString text;
+    };
+
+    RecordingMessageBox() { MessageBox::setBackend(this); }
+    ~RecordingMessageBox() override { MessageBox::setBackend(nullptr); }
+
+    bool show(QWidget *parent, MessageType type, const QString &text) override;
+
+    QList<Shown> shown;
+    QQueue<bool> answers;
+
+    // The texts shown since the last call, emptying the record.
+    QStringList take();
+};

@@ -1,0 +1,78 @@
+#include "storage/Archives.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int code;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("NAVOLTA_CLI"), args);
+    p.waitForFinished();
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void dumpPrintsOneJsonObjectPerRecord()
+    {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        {
+            ArchiveFile a = sheetArchive(folder);
+            QVERIFY(a.open());
+            ServiceSheetRecord r;
+            r.setText(sheet::Field::Numero, u"12"_qs);
+            r.setText(sheet::Field::Vettore, u"Città \"€\""_qs);
+            QCOMPARE(a.append(r.bytes()), 1);
+            r.setText(sheet::Field::Numero, u"13"_qs);
+            QCOMPARE(a.append(r.bytes()), 2);
+        }
+        QFile f(folder.file(sheet::kArchiveName));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("tail");
+        f.close();
+
+        const Run run = cli({u"dump"_qs, u"fogli"_qs, dir.path()});
+        QCOMPARE(run.code, 0);
+        const QList<QByteArray> lines = run.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        const QJsonObject first = QJsonDocument::fromJson(lines[0]).object();
+        QCOMPARE(first.value(u"posizione"_qs).toInt(), 1);
+        QCOMPARE(first.value(u"vettore"_qs).toString(), u"Città \"€\""_qs);
+        QCOMPARE(first.size(), 18);
+        QVERIFY(lines[0].startsWith("{\"posizione\":1,\"numero\":\"12\",\"tipo\":\"\""));
+        QVERIFY(run.err.contains("danneggiato"));
+    }
+
+    void dumpNeverCreatesAnArchive()
+    {
+        QTemporaryDir dir;
+        const Run run = cli({u"dump"_qs, u"conducenti"_qs, dir.path()});
+        QCOMPARE(run.code, 0);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath(u"Conducenti.pro"_qs)));
+        QCOMPARE(cli({u"dump"_qs, u"altro"_qs, dir.path()}).code, 2);
+        QCOMPARE(cli({}).code, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

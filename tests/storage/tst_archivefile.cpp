@@ -1,0 +1,175 @@
+#include "ChildProcess.h"
+#include "storage/ArchiveFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kSize = 16;
+
+QByteArray recordOf(char c) { return QByteArray(kSize, c); }
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestArchiveFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_path = m_dir.filePath(u"a.pro"_qs);
+        QFile::remove(m_path);
+    }
+
+    void missingFileIsCreatedEmpty()
+    {
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open());
+        QVERIFY(QFile::exists(m_path));
+        QCOMPARE(a.count(), 0);
+        QByteArray r;
+        QVERIFY(!a.read(1, r));
+        QVERIFY(!a.write(1, recordOf('x'))); // no record 1 yet: never written as a gap
+        QCOMPARE(QFileInfo(m_path).size(), 0);
+    }
+
+    void appendThenOverwriteInPlace()
+    {
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open());
+        QCOMPARE(a.append(recordOf('a')), 1);
+        QCOMPARE(a.append(recordOf('b')), 2);
+        QCOMPARE(a.append(recordOf('c')), 3);
+        QVERIFY(a.write(2, recordOf('B')));
+        QVERIFY(!a.write(4, recordOf('x')));
+        QVERIFY(!a.append(QByteArray(kSize - 1, 'x'))); // only whole records
+        a.close();
+        QCOMPARE(fileBytes(m_path), recordOf('a') + recordOf('B') + recordOf('c'));
+
+        // Reopening keeps the data: an existing archive is never recreated.
+        QVERIFY(a.open());
+        QCOMPARE(a.count(), 3);
+        QByteArray r;
+        QVERIFY(a.read(3, r));
+        QCOMPARE(r, recordOf('c'));
+        QList<qint64> seen;
+        QVERIFY(a.forEach([&](qint64 p, QByteArrayView bytes) {
+            seen << p;
+            return bytes[0] != 'B'; // stop at the second
+        }));
+        QCOMPARE(seen, (QList<qint64>{1, 2}));
+    }
+
+    void partialTailIsNeverARecord()
+    {
+        writeFileBytes(m_path, recordOf('a') + QByteArray(5, 'z'));
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open());
+        QCOMPARE(a.count(), 1);
+        QVERIFY(a.hasPartialTail());
+        QByteArray r;
+        QVERIFY(!a.read(2, r));
+        int visited = 0;
+        QVERIFY(a.forEach([&](qint64, QByteArrayView) { return ++visited, true; }));
+        QCOMPARE(visited, 1);
+        // The append lands on the record boundary, so later records stay aligned.
+        QCOMPARE(a.append(recordOf('b')), 2);
+        QCOMPARE(fileBytes(m_path), recordOf('a') + recordOf('b'));
+    }
+
+    void readOnlyFileIsRefusedAndUnchanged()
+    {
+        writeFileBytes(m_path, recordOf('a'));
+        openUpForNobody(QFile::encodeName(m_dir.path()).constData(), 0755);
+        openUpForNobody(QFile::encodeName(m_path).constData(), 0444);
+        const QString path = m_path;
+        const int code = runInChild(
+            [path] {
+                ArchiveFile a(path, kSize);
+                return a.open() ? 1 : 0;
+            },
+            {.asNobody = true});
+        QCOMPARE(code, 0);
+        QCOMPARE(fileBytes(m_path), recordOf('a'));
+    }
+
+    void readOnlyFolderCannotCreate()
+    {
+        openUpForNobody(QFile::encodeName(m_dir.path()).constData(), 0555);
+        const QString path = m_path;
+        const int code = runInChild([path] { return ArchiveFile(path, kSize).open() ? 1 : 0; }, {.asNobody = true});
+        openUpForNobody(QFile::encodeName(m_dir.path()).constData(), 0700);
+        QCOMPARE(code, 0);
+        QVERIFY(!QFile::exists(m_path));
+    }
+
+    void fullDiskAppendLeavesTheFileAsItWas()
+    {
+        writeFileBytes(m_path, recordOf('a'));
+        const QString path = m_path;
+        // Room for one and a half records: the second append cannot land whole.
+        const int code = runInChild(
+            [path] {
+                ArchiveFile a(path, kSize);
+                return a.open() && a.append(recordOf('b')) == 0 ? 0 : 1;
+            },
+            {.fileSizeLimit = kSize + kSize / 2});
+        QCOMPARE(code, 0);
+        QCOMPARE(fileBytes(m_path), recordOf('a'));
+    }
+
+    // Two programs sharing the folder: every append gets a position of its own.
+    void concurrentAppendsGetDistinctPositions()
+    {
+        const QString path = m_path;
+        constexpr int kEach = 200;
+        auto appender = [path](char c) {
+            return [path, c] {
+                for (int i = 0; i < kEach; ++i) {
+                    ArchiveFile a(path, kSize);
+                    if (!a.open())
+                        return 1;
+                    QByteArray r = recordOf(c);
+                    const qint64 p = a.append(r);
+                    QByteArray back;
+                    if (p == 0 || !a.read(p, back) || back != r)
+                        return 2;
+                }
+                return 0;
+            };
+        };
+        const int a = startChild(appender('a'));
+        const int b = startChild(appender('b'));
+        QCOMPARE(waitChild(a), 0);
+        QCOMPARE(waitChild(b), 0);
+        const QByteArray all = fileBytes(m_path);
+        QCOMPARE(all.size(), 2 * kEach * kSize);
+        QCOMPARE(all.count('a'), kEach * kSize);
+        for (int p = 0; p < 2 * kEach; ++p) {
+            const QByteArray r = all.mid(p * kSize, kSize);
+            QVERIFY2(r == recordOf('a') || r == recordOf('b'), "records interleaved");
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchiveFile)
+#include "tst_archivefile.moc"
