@@ -15,8 +15,7 @@ namespace {
 
 constexpr qint64 kRecords = 100000;
 
-template <class F>
-double seconds(F &&work)
+template <class F> double seconds(F &&work)
 {
     QElapsedTimer t;
     t.start();
@@ -26,7 +25,8 @@ double seconds(F &&work)
 
 void report(const char *what, double measured, double baseline)
 {
-    std::printf("%-58s %8.2f x baseline  (%.3f s vs %.3f s)\n", what, measured / baseline, measured, baseline);
+    std::printf("%-58s %8.2f x baseline  (%.3f s vs %.3f s)\n", what, measured / baseline, measured,
+                baseline);
 }
 
 } // namespace
@@ -62,9 +62,8 @@ int main()
     ArchiveFile archive = sheetArchive(folder);
     archive.open();
     qint64 visited = 0;
-    report("read every record (forEach)", seconds([&] {
-               archive.forEach([&](qint64, QByteArrayView) { return ++visited, true; });
-           }),
+    report("read every record (forEach)",
+           seconds([&] { archive.forEach([&](qint64, QByteArrayView) { return ++visited, true; }); }),
            rawRead);
     qint64 chars = 0;
     report("read and decode every field of every record", seconds([&] {

@@ -1,10 +1,10 @@
 #include "ChildProcess.h"
 
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 int startChild(const std::function<int()> &body, ChildOptions options)
@@ -37,6 +37,12 @@ int waitChild(int pid)
     return 128 + WTERMSIG(status);
 }
 
-void openUpForNobody(const char *path, unsigned mode) { ::chmod(path, mode); }
+void openUpForNobody(const char *path, unsigned mode)
+{
+    ::chmod(path, mode);
+}
 
-int runInChild(const std::function<int()> &body, ChildOptions options) { return waitChild(startChild(body, options)); }
+int runInChild(const std::function<int()> &body, ChildOptions options)
+{
+    return waitChild(startChild(body, options));
+}

@@ -33,9 +33,10 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : WorkWindow(u" Navolta"_qs, parent)
     title->setCaption(u"NAVOLTA"_qs, look::font(u"Verdana"_qs, 26, true));
     title->setGeometry(120, 12, 755, 52);
     auto *subtitle = new Picture(u"imgSottotitolo"_qs, u"striscia"_qs, header);
-    subtitle->setCaption(u"Il software per le imprese NCC che gestisce i Fogli di Servizio cartacei da tenere a bordo "
-                         u"delle vetture"_qs,
-                         look::font(u"Verdana"_qs, 10, false, true), look::kSteelBlue.darker(150));
+    subtitle->setCaption(
+        u"Il software per le imprese NCC che gestisce i Fogli di Servizio cartacei da tenere a bordo "
+        u"delle vetture"_qs,
+        look::font(u"Verdana"_qs, 10, false, true), look::kSteelBlue.darker(150));
     subtitle->setGeometry(120, 72, 755, 30);
     auto *guide = new Picture(u"imgGuida"_qs, u"guidaavvio"_qs, header, true);
     guide->setGeometry(915, 30, 56, 56);
@@ -49,7 +50,8 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : WorkWindow(u" Navolta"_qs, parent)
                           {u"imgApp02", u"btnApp02", u"areafogli", u"FOGLI DI SERVIZIO", 503}};
     for (const Area &a : areas) {
         QLabel *area = band(p, u"shpArea"_qs + QString::fromUtf16(a.picture).right(2), {a.x, 126, 492, 470});
-        auto *picture = new Picture(QString::fromUtf16(a.picture), QString::fromUtf16(a.resource), area, true);
+        auto *picture =
+            new Picture(QString::fromUtf16(a.picture), QString::fromUtf16(a.resource), area, true);
         picture->setGeometry(46, 24, 400, 300);
         auto *button = new Picture(QString::fromUtf16(a.button), u"pulsante"_qs, area, true);
         button->setCaption(QString::fromUtf16(a.caption), look::font(u"Verdana"_qs, 16, true));

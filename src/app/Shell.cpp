@@ -17,7 +17,10 @@ Shell::~Shell()
     delete m_avvio;
 }
 
-void Shell::start() { m_avvio->showMaximized(); }
+void Shell::start()
+{
+    m_avvio->showMaximized();
+}
 
 void Shell::enterWorkArea(QWidget *editor)
 {

@@ -21,11 +21,13 @@ int usage()
     return kUsageError;
 }
 
-void printErr(const QString &s) { std::fputs(qPrintable(s + u'\n'), stderr); }
+void printErr(const QString &s)
+{
+    std::fputs(qPrintable(s + u'\n'), stderr);
+}
 
 // Reads an archive without ever creating or changing it.
-template <class R>
-int dump(const QString &path)
+template <class R> int dump(const QString &path)
 {
     QFile file(path);
     if (!file.exists())

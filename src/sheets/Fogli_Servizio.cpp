@@ -40,10 +40,12 @@ const BoxSpec kBoxes[] = {
      u"Attenzione: per salvare la scheda è necessario indicare il numero progressivo del Foglio di Servizio.",
      false, true},
     {Field::Tipo, u"txtTipo", u"lblCampo001", u"Tipo Foglio:",
-     u"Attenzione: per salvare la scheda è necessario indicare il tipo di modello di Foglio di servizio (A, B o C).",
+     u"Attenzione: per salvare la scheda è necessario indicare il tipo di modello di Foglio di servizio (A, "
+     u"B o C).",
      true, true},
     {Field::Id, u"txtID", u"lblCampo002", u"ID Foglio precedente:", nullptr, false, true},
-    {Field::Prenotazione, u"txtPrenotazione", u"lblCampo003", u"Data e ora prenotazione:", nullptr, false, true},
+    {Field::Prenotazione, u"txtPrenotazione", u"lblCampo003", u"Data e ora prenotazione:", nullptr, false,
+     true},
     {Field::Vettore, u"txtVettore", u"lblCampo004", u"Vettore NCC:",
      u"Attenzione: per salvare la scheda è necessario indicare il nominativo del vettore NCC.", false, false},
     {Field::Conducente, u"txtConducente", u"lblCampo005", u"Conducente:",
@@ -54,8 +56,8 @@ const BoxSpec kBoxes[] = {
      u"l’espletamento del servizio NCC.",
      true, false},
     {Field::Committente, u"txtCommittente", nullptr, nullptr,
-     u"Attenzione: per salvare la scheda è necessario indicare i dati del committente del servizio NCC.", false,
-     false},
+     u"Attenzione: per salvare la scheda è necessario indicare i dati del committente del servizio NCC.",
+     false, false},
     {Field::Prelevamento, u"txtPrelevamento", u"lblCampo008", u"Luogo, data e ora:", nullptr, false, false},
     {Field::Arrivo, u"txtArrivo", u"lblCampo009", u"Luogo, data e ora:", nullptr, false, false},
     {Field::Partenza, u"txtPartenza", u"lblCampo010", u"Luogo, data e chilometri:", nullptr, false, false},
@@ -79,13 +81,13 @@ struct WhiteBox
 {
     QRect frame;
 };
-const WhiteBox kTopBoxes[] = {{{8, 112, 160, 64}}, {{176, 112, 262, 64}}, {{446, 112, 220, 64}},
-                              {{674, 112, 303, 64}}, {{8, 184, 740, 64}},  {{756, 184, 221, 64}}};
+const WhiteBox kTopBoxes[] = {{{8, 112, 160, 64}},   {{176, 112, 262, 64}}, {{446, 112, 220, 64}},
+                              {{674, 112, 303, 64}}, {{8, 184, 740, 64}},   {{756, 184, 221, 64}}};
 const Place kTopPlaces[] = {
-    {Field::Numero, {16, 142, 144, 30}},       {Field::Tipo, {184, 142, 64, 30}},
-    {Field::Id, {256, 142, 174, 30}},          {Field::Prenotazione, {454, 142, 204, 30}},
-    {Field::Vettore, {682, 142, 287, 30}},     {Field::Conducente, {70, 214, 420, 30}},
-    {Field::CodFisc, {536, 214, 170, 30}},     {Field::Targa, {816, 214, 153, 30}},
+    {Field::Numero, {16, 142, 144, 30}},   {Field::Tipo, {184, 142, 84, 30}},
+    {Field::Id, {276, 142, 154, 30}},      {Field::Prenotazione, {454, 142, 204, 30}},
+    {Field::Vettore, {682, 142, 287, 30}}, {Field::Conducente, {70, 214, 420, 30}},
+    {Field::CodFisc, {536, 214, 170, 30}}, {Field::Targa, {816, 214, 153, 30}},
 };
 
 // The sections below: a caption picture across the top of a white box, the box's one field under it.
@@ -117,27 +119,49 @@ struct CommandSpec
     const char16_t *picture;
     const char16_t *caption; // the wide buttons read a word
     int group;
-    QRect place;             // beside a field, when group < 0
+    QRect place; // beside a field, when group < 0
     const char16_t *hover;
 };
 const CommandSpec kCommands[] = {
-    {u"cmdNuovo", u"nuovo", nullptr, 0, {},
+    {u"cmdNuovo",
+     u"nuovo",
+     nullptr,
+     0,
+     {},
      u"Prepara la schermata per l'emissione di un nuovo Foglio di Servizio."},
     {u"cmdSalva", u"salva", nullptr, 0, {}, u"Salva o aggiorna il Foglio di Servizio corrente."},
     {u"cmdTrova", u"trova", nullptr, 0, {}, u"Trova Fogli di Servizio in archivio."},
-    {u"cmdAnteprima", u"pulsante", u"Anteprima", 1, {},
+    {u"cmdAnteprima",
+     u"pulsante",
+     u"Anteprima",
+     1,
+     {},
      u"Visualizza l'anteprima di Stampa del Foglio di Servizio corrente."},
     {u"cmdStampa", u"pulsante", u"Stampa", 2, {}, u"Stampa il Foglio di Servizio corrente."},
     {u"cmdPrimo", u"primo", nullptr, 3, {}, u"Visualizza il primo Foglio di Servizio in archivio."},
-    {u"cmdIndietro", u"indietro", nullptr, 3, {}, u"Visualizza il Foglio di Servizio precedente in archivio."},
+    {u"cmdIndietro",
+     u"indietro",
+     nullptr,
+     3,
+     {},
+     u"Visualizza il Foglio di Servizio precedente in archivio."},
     {u"cmdAvanti", u"avanti", nullptr, 3, {}, u"Visualizza il Foglio di Servizio successivo in archivio."},
     {u"cmdUltimo", u"ultimo", nullptr, 3, {}, u"Visualizza l'ultimo Foglio di Servizio in archivio."},
-    {u"cmdFogliAperti", u"fogliaperti", nullptr, 4, {},
+    {u"cmdFogliAperti",
+     u"fogliaperti",
+     nullptr,
+     4,
+     {},
      u"Visualizza l'elenco dei Fogli di Servizio non ancora chiusi."},
     {u"cmdEsporta", u"esporta", nullptr, 4, {}, u"Esporta le schede in archivio in un file di Excel."},
     {u"cmdGuida", u"guida", nullptr, 5, {}, u"Visualizza la guida."},
     {u"cmdEsci", u"esci", nullptr, 5, {}, u"Esci da questa schermata di lavoro."},
-    {u"impConducente", u"importa", nullptr, -1, {494, 214, 30, 30}, u"Importa i dati dall'archivio dei conducenti."},
+    {u"impConducente",
+     u"importa",
+     nullptr,
+     -1,
+     {494, 214, 30, 30},
+     u"Importa i dati dall'archivio dei conducenti."},
     {u"btnCodFisc", u"controlla", nullptr, -1, {712, 214, 30, 30}, u"Controlla il codice fiscale."},
 };
 
@@ -149,11 +173,12 @@ constexpr int kCommandBarTop = 8;
 
 const QString kEmptyArchive = u"L'archivio non contiene nessuna scheda."_qs;
 
-QLabel *whiteBox(QWidget *parent, const QRect &frame, InfoLine *info)
+QLabel *whiteBox(QWidget *parent, const QString &name, const QRect &frame, InfoLine *info)
 {
     auto *box = new QLabel(parent);
+    box->setObjectName(name);
     box->setGeometry(frame);
-    box->setStyleSheet(u"background: white; border-radius: 4px;"_qs);
+    box->setStyleSheet(u"#%1 { background: white; border-radius: 4px; }"_qs.arg(name));
     info->addEmptyArea(box);
     return box;
 }
@@ -177,12 +202,12 @@ TfrmFogli_Servizio::TfrmFogli_Servizio(ProgramFolder folder, QWidget *parent)
     auto *inner = new QLabel(panel());
     inner->setObjectName(u"shpInterno"_qs);
     inner->setGeometry(5, 5, look::kPanelSize.width() - 10, look::kPanelSize.height() - 10);
-    inner->setStyleSheet(u"background: #C8D5D5;"_qs);
+    inner->setStyleSheet(u"#shpInterno { background: #C8D5D5; }"_qs);
 
     auto *infoBar = new QLabel(inner);
     infoBar->setObjectName(u"shpInfo"_qs);
     infoBar->setGeometry(8, 640, 969, 32);
-    infoBar->setStyleSheet(u"background: #3030DD;"_qs);
+    infoBar->setStyleSheet(u"#shpInfo { background: #3030DD; }"_qs);
     panInfo = new InfoLine(u"Pronto per archiviare un nuovo Foglio di Servizio..."_qs, infoBar);
     panInfo->setGeometry(10, 0, 949, 32);
 
@@ -211,8 +236,8 @@ void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)
     std::array<QLabel *, groups> boxes{};
     int x = (inner->width() - total) / 2;
     for (int g = 0; g < groups; ++g) {
-        boxes[g] = whiteBox(inner, QRect(x, kCommandBarTop, groupWidth[g], kIcon + 2 * kGap), panInfo);
-        boxes[g]->setObjectName(u"shpComandi%1"_qs.arg(g + 1));
+        boxes[g] = whiteBox(inner, u"shpComandi%1"_qs.arg(g + 1),
+                            QRect(x, kCommandBarTop, groupWidth[g], kIcon + 2 * kGap), panInfo);
         x += groupWidth[g] + 8;
     }
 
@@ -263,12 +288,14 @@ void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)
 void TfrmFogli_Servizio::buildFields(QWidget *inner)
 {
     auto *title = new Picture(u"titTitolo"_qs, u"titolo"_qs, inner);
-    title->setCaption(u"FOGLIO DI SERVIZIO IN FORMATO CARTACEO PRIVATO"_qs, look::font(u"Verdana"_qs, 16, true));
+    title->setCaption(u"FOGLIO DI SERVIZIO IN FORMATO CARTACEO PRIVATO"_qs,
+                      look::font(u"Verdana"_qs, 16, true));
     title->setGeometry(8, 72, 969, 34);
     panInfo->addEmptyArea(title);
 
+    int boxNumber = 0;
     for (const WhiteBox &w : kTopBoxes)
-        whiteBox(inner, w.frame, panInfo)->lower();
+        whiteBox(inner, u"shpCampi%1"_qs.arg(++boxNumber), w.frame, panInfo)->lower();
     auto *numberCaption = new Picture(u"titNumFoglio"_qs, u"titolo"_qs, inner);
     numberCaption->setCaption(u"N. PROGRESSIVO"_qs, look::font(u"Verdana"_qs, 9, true));
     numberCaption->setGeometry(16, 116, 144, 22);
@@ -284,10 +311,11 @@ void TfrmFogli_Servizio::buildFields(QWidget *inner)
         const Section &s = kSections[i];
         const int row = i == 0 ? 0 : 1 + (i - 1) / 2;
         const bool right = i > 0 && (i - 1) % 2 == 1;
-        const QRect frame = i == 0 ? QRect(8, 256, 969, 62) : QRect(right ? 497 : 8, 256 + 70 * row, 480, 62);
-        whiteBox(inner, frame, panInfo)->lower();
+        const QRect frame = i == 0 ? QRect(8, 256, 969, 62) : QRect(right ? 497 : 8, 256 + 74 * row, 480, 62);
+        whiteBox(inner, u"shpSezione%1"_qs.arg(i + 1), frame, panInfo)->lower();
         auto *caption = new Picture(QString::fromUtf16(s.name), u"sezione"_qs, inner);
-        caption->setCaption(QString::fromUtf16(s.caption), look::font(u"Verdana"_qs, 9, true), QColor(0x9A, 0xCD, 0x32));
+        caption->setCaption(QString::fromUtf16(s.caption), look::font(u"Verdana"_qs, 9, true),
+                            QColor(0x9A, 0xCD, 0x32));
         caption->setGeometry(frame.x(), frame.y(), frame.width(), 22);
         panInfo->addEmptyArea(caption);
         const bool labelled = kBoxes[int(s.field)].labelName != nullptr;
@@ -312,7 +340,8 @@ void TfrmFogli_Servizio::buildFields(QWidget *inner)
         if (spec.labelName) {
             // Labels stand above the box in the top rows, beside it in the sections.
             const QRect &r = places[f];
-            const QPoint at = f <= int(Field::Targa) ? QPoint(r.x(), r.y() - 26) : QPoint(r.x() - 192, r.y() + 6);
+            const QPoint at =
+                f <= int(Field::Targa) ? QPoint(r.x(), r.y() - 26) : QPoint(r.x() - 192, r.y() + 6);
             fieldLabel(inner, QString::fromUtf16(spec.labelName), QString::fromUtf16(spec.label), at);
         }
         m_boxes[f] = box;
@@ -371,9 +400,9 @@ void TfrmFogli_Servizio::save()
     if (position > archive.count()) {
         // The archive was replaced by a shorter one meanwhile: writing there would leave a gap.
         archive.close();
-        MessageBox::error(this, u"Attenzione: la scheda n. %1 non è più presente in archivio, che nel frattempo "
-                                u"è stato sostituito o ridotto.\r\n\r\nLa scheda non è stata salvata."_qs
-                                    .arg(position));
+        MessageBox::error(
+            this, u"Attenzione: la scheda n. %1 non è più presente in archivio, che nel frattempo "
+                  u"è stato sostituito o ridotto.\r\n\r\nLa scheda non è stata salvata."_qs.arg(position));
         return;
     }
     const bool written = archive.write(position, bytes);
@@ -383,7 +412,8 @@ void TfrmFogli_Servizio::save()
         return;
     }
     lblPosizione->setText(positionLabel(position));
-    MessageBox::information(this, u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_qs);
+    MessageBox::information(
+        this, u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_qs);
 }
 
 void TfrmFogli_Servizio::browse(BrowseCommand command)
@@ -424,7 +454,10 @@ void TfrmFogli_Servizio::showRecord(qint64 position, const ServiceSheetRecord &r
     lblPosizione->setText(positionLabel(position));
 }
 
-void TfrmFogli_Servizio::closeEditor() { close(); }
+void TfrmFogli_Servizio::closeEditor()
+{
+    close();
+}
 
 void TfrmFogli_Servizio::showEvent(QShowEvent *event)
 {

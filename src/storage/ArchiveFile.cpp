@@ -61,7 +61,10 @@ bool readFully(int fd, char *data, qint64 size, qint64 offset)
 
 ArchiveFile::ArchiveFile(QString path, int recordSize) : m_path(std::move(path)), m_recordSize(recordSize) {}
 
-ArchiveFile::~ArchiveFile() { close(); }
+ArchiveFile::~ArchiveFile()
+{
+    close();
+}
 
 QString ArchiveFile::accessMessage()
 {
@@ -80,7 +83,9 @@ bool ArchiveFile::open()
     } while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close();
         return false;
@@ -98,7 +103,9 @@ void ArchiveFile::close()
 
 qint64 ArchiveFile::fileSize() const
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return -1;
     return st.st_size;

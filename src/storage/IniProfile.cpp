@@ -68,7 +68,10 @@ bool splitEntry(const QString &line, QString &key, QString &value)
     return true;
 }
 
-bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -105,7 +108,7 @@ bool IniProfile::write(QStringView section, QStringView key, QStringView value)
     }
     const Line entry{key.toString() + u'=' + value.toString(), newline};
 
-    qsizetype sectionAt = -1; // the section's header line
+    qsizetype sectionAt = -1;     // the section's header line
     qsizetype lastInSection = -1; // its last non-blank line
     bool replaced = false;
     for (qsizetype i = 0; i < lines.size() && !replaced; ++i) {

@@ -73,8 +73,7 @@ private:
 };
 
 // Typed records name their fields with an enum whose values are the table indexes.
-template <const RecordLayout &Layout, typename FieldEnum>
-class TypedRecord : public Record
+template <const RecordLayout &Layout, typename FieldEnum> class TypedRecord : public Record
 {
 public:
     using Field = FieldEnum;

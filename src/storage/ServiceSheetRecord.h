@@ -4,16 +4,44 @@
 
 namespace sheet {
 
-enum class Field {
-    Numero, Tipo, Id, Prenotazione, Vettore, Conducente, CodFisc, Targa, Committente,
-    Prelevamento, Arrivo, Partenza, Rientro, Contratto, Variazione, Annullamento, Chiusura,
+enum class Field
+{
+    Numero,
+    Tipo,
+    Id,
+    Prenotazione,
+    Vettore,
+    Conducente,
+    CodFisc,
+    Targa,
+    Committente,
+    Prelevamento,
+    Arrivo,
+    Partenza,
+    Rientro,
+    Contratto,
+    Variazione,
+    Annullamento,
+    Chiusura,
 };
 
 inline constexpr std::array<FieldSpec, 17> kFields{{
-    {"numero", 20},        {"tipo", 1},          {"id", 50},          {"prenotazione", 50},
-    {"vettore", 250},      {"conducente", 250},  {"codfisc", 16},     {"targa", 12},
-    {"committente", 250},  {"prelevamento", 250}, {"arrivo", 250},    {"partenza", 250},
-    {"rientro", 250},      {"contratto", 250},   {"variazione", 250}, {"annullamento", 250},
+    {"numero", 20},
+    {"tipo", 1},
+    {"id", 50},
+    {"prenotazione", 50},
+    {"vettore", 250},
+    {"conducente", 250},
+    {"codfisc", 16},
+    {"targa", 12},
+    {"committente", 250},
+    {"prelevamento", 250},
+    {"arrivo", 250},
+    {"partenza", 250},
+    {"rientro", 250},
+    {"contratto", 250},
+    {"variazione", 250},
+    {"annullamento", 250},
     {"chiusura", 50},
 }};
 

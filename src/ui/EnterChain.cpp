@@ -11,7 +11,10 @@ namespace {
 class EnterMovesFocus : public QObject
 {
 public:
-    EnterMovesFocus(QWidget *box, QWidget *target) : QObject(box), m_target(target) { box->installEventFilter(this); }
+    EnterMovesFocus(QWidget *box, QWidget *target) : QObject(box), m_target(target)
+    {
+        box->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -42,6 +45,9 @@ void chain(const QList<QWidget *> &boxes)
     }
 }
 
-void moveTo(QWidget *box, QWidget *target) { new EnterMovesFocus(box, target); }
+void moveTo(QWidget *box, QWidget *target)
+{
+    new EnterMovesFocus(box, target);
+}
 
 } // namespace enterkey

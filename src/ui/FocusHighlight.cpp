@@ -55,8 +55,9 @@ void addHighlightRectangle(QLineEdit *box)
 {
     auto *rect = new QFrame(box->parentWidget());
     rect->setObjectName(u"eff"_qs + box->objectName().mid(3));
-    rect->setStyleSheet(u"QFrame { background: #FFFF00; border: 2px solid qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                        u"stop:0 #FFFF00, stop:1 #FFFFFF); }"_qs);
+    rect->setStyleSheet(
+        u"QFrame { background: #FFFF00; border: 2px solid qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+        u"stop:0 #FFFF00, stop:1 #FFFFFF); }"_qs);
     rect->setAttribute(Qt::WA_TransparentForMouseEvents);
     rect->hide();
     new HighlightFollower(box, rect);

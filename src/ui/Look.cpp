@@ -12,7 +12,8 @@ void applyProgramWide()
 {
     // Metric twins first, so printed pages keep the template's widths.
     QFont::insertSubstitutions(u"Arial"_qs, {u"Liberation Sans"_qs, u"Arimo"_qs, u"DejaVu Sans"_qs});
-    QFont::insertSubstitutions(u"Courier New"_qs, {u"Liberation Mono"_qs, u"Cousine"_qs, u"DejaVu Sans Mono"_qs});
+    QFont::insertSubstitutions(u"Courier New"_qs,
+                               {u"Liberation Mono"_qs, u"Cousine"_qs, u"DejaVu Sans Mono"_qs});
     QFont::insertSubstitutions(u"Verdana"_qs, {u"DejaVu Sans"_qs, u"Liberation Sans"_qs});
     QFont::insertSubstitutions(u"Tahoma"_qs, {u"DejaVu Sans"_qs, u"Liberation Sans"_qs});
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
@@ -27,9 +28,15 @@ QFont font(const QString &family, qreal pointSize, bool bold, bool italic)
     return f;
 }
 
-QString shortDate(const QDate &date) { return date.toString(u"dd/MM/yyyy"); }
+QString shortDate(const QDate &date)
+{
+    return date.toString(u"dd/MM/yyyy");
+}
 
-void setHandCursor(QWidget *w) { w->setCursor(Qt::PointingHandCursor); }
+void setHandCursor(QWidget *w)
+{
+    w->setCursor(Qt::PointingHandCursor);
+}
 
 } // namespace look
 
@@ -44,9 +51,13 @@ void paintGradient(QWidget *w)
 }
 } // namespace
 
-void GradientWidget::paintEvent(QPaintEvent *) { paintGradient(this); }
+void GradientWidget::paintEvent(QPaintEvent *)
+{
+    paintGradient(this);
+}
 
-WorkWindow::WorkWindow(const QString &caption, QWidget *parent) : GradientWidget(parent), m_panel(new QWidget(this))
+WorkWindow::WorkWindow(const QString &caption, QWidget *parent)
+    : GradientWidget(parent), m_panel(new QWidget(this))
 {
     setWindowTitle(caption);
     m_panel->setObjectName(u"panSfondo"_qs);
@@ -63,8 +74,12 @@ void WorkWindow::resizeEvent(QResizeEvent *event)
 FixedDialog::FixedDialog(const QString &caption, QSize clientSize, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint);
     setFixedSize(clientSize);
 }
 
-void FixedDialog::paintEvent(QPaintEvent *) { paintGradient(this); }
+void FixedDialog::paintEvent(QPaintEvent *)
+{
+    paintGradient(this);
+}

@@ -6,7 +6,14 @@ class QWidget;
 
 // Every message the program shows goes through here, so tests can record them and answer
 // confirmations.
-enum class MessageType { Warning, Error, Information, Confirmation, Plain };
+enum class MessageType
+{
+    Warning,
+    Error,
+    Information,
+    Confirmation,
+    Plain
+};
 
 class MessageBackend
 {

@@ -9,7 +9,10 @@ namespace {
 
 constexpr int kSize = 16;
 
-QByteArray recordOf(char c) { return QByteArray(kSize, c); }
+QByteArray recordOf(char c)
+{
+    return QByteArray(kSize, c);
+}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -116,7 +119,8 @@ private Q_SLOTS:
     {
         openUpForNobody(QFile::encodeName(m_dir.path()).constData(), 0555);
         const QString path = m_path;
-        const int code = runInChild([path] { return ArchiveFile(path, kSize).open() ? 1 : 0; }, {.asNobody = true});
+        const int code =
+            runInChild([path] { return ArchiveFile(path, kSize).open() ? 1 : 0; }, {.asNobody = true});
         openUpForNobody(QFile::encodeName(m_dir.path()).constData(), 0700);
         QCOMPARE(code, 0);
         QVERIFY(!QFile::exists(m_path));

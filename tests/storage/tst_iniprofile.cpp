@@ -61,8 +61,9 @@ private Q_SLOTS:
         QVERIFY(ini.write(u"a", u"K", u"nuovo è"));
         QVERIFY(ini.write(u"B", u"w", u"4"));
         QVERIFY(ini.write(u"C", u"v", u""));
-        QCOMPARE(fileBytes(m_path), QByteArray("; keep me\r\n[A]\r\nx=1\r\nK=nuovo \xe8\r\ny=2\r\n\r\n[B]\r\nz=3\r\n"
-                                               "w=4\r\n[C]\r\nv=\r\n"));
+        QCOMPARE(fileBytes(m_path),
+                 QByteArray("; keep me\r\n[A]\r\nx=1\r\nK=nuovo \xe8\r\ny=2\r\n\r\n[B]\r\nz=3\r\n"
+                            "w=4\r\n[C]\r\nv=\r\n"));
         QCOMPARE(ini.read(u"a", u"k"), u"nuovo è"_qs);
     }
 

@@ -26,8 +26,10 @@ private Q_SLOTS:
         r.setText(sheet::Field::Vettore, u" Città € "_qs);
         const QByteArray &b = r.bytes();
         QCOMPARE(b.size(), 2716);
-        QCOMPARE(b.mid(21, 2), QByteArray("\x01" "b"));
-        QCOMPARE(b.mid(125, 8), QByteArray("\x07" "Citt\xe0 \x80"));
+        QCOMPARE(b.mid(21, 2), QByteArray("\x01"
+                                          "b"));
+        QCOMPARE(b.mid(125, 8), QByteArray("\x07"
+                                           "Citt\xe0 \x80"));
         QCOMPARE(r.text(sheet::Field::Vettore), u"Città €"_qs);
         QCOMPARE(r.text(sheet::Field::Numero), QString());
     }
@@ -42,7 +44,9 @@ private Q_SLOTS:
         QCOMPARE(r.text(sheet::Field::Conducente), u"next"_qs);
         // A shorter text written later leaves nothing of the longer one behind.
         r.setText(sheet::Field::Vettore, u"ab"_qs);
-        QCOMPARE(r.bytes().mid(125, 251), QByteArray("\x02" "ab") + QByteArray(248, '\0'));
+        QCOMPARE(r.bytes().mid(125, 251), QByteArray("\x02"
+                                                     "ab") +
+                                              QByteArray(248, '\0'));
     }
 
     void damagedLengthByteStaysInsideItsField()

@@ -15,8 +15,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("capitals");
         QTest::newRow("blanks and controls at both ends")
             << u"\t\r\n  ab c \x01\x1f "_qs << u"ab c"_qs << u"\t\r\n  AB C \x01\x1f "_qs;
-        QTest::newRow("no-break space is not trimmed") << u"\u00a0x\u00a0"_qs << u"\u00a0x\u00a0"_qs
-                                                        << u"\u00a0X\u00a0"_qs;
+        QTest::newRow("no-break space is not trimmed")
+            << u"\u00a0x\u00a0"_qs << u"\u00a0x\u00a0"_qs << u"\u00a0X\u00a0"_qs;
         QTest::newRow("accented letters keep their case") << u"città è"_qs << u"città è"_qs << u"CITTà è"_qs;
         QTest::newRow("empty") << QString() << QString() << QString();
         QTest::newRow("only blanks") << u"   "_qs << QString() << u"   "_qs;
