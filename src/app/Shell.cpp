@@ -1,29 +1,44 @@
 #include "app/Shell.h"
 
 #include "app/Avvio.h"
+#include "app/CambiaPassword.h"
+#include "app/Password.h"
 #include "sheets/Fogli_Servizio.h"
+#include "ui/Look.h"
 
 Shell::Shell(ProgramFolder folder)
-    : m_folder(std::move(folder)), m_avvio(new TfrmAvvio), m_fogli(new TfrmFogli_Servizio(m_folder))
+    : m_folder(std::move(folder)), m_password(new TfrmPassword(m_folder)), m_avvio(new TfrmAvvio),
+      m_cambiaPassword(new TfrmCambiaPassword(m_folder)), m_fogli(new TfrmFogli_Servizio(m_folder))
 {
-    connect(m_avvio, &TfrmAvvio::sheetsRequested, this, [this] { enterWorkArea(m_fogli); });
-    connect(m_fogli, &TfrmFogli_Servizio::closed, m_avvio, &QWidget::showMaximized);
+    connect(m_password, &TfrmPassword::accepted, this, [this] { moveTo(m_avvio, m_password); });
+    connect(m_password, &TfrmPassword::changePasswordRequested, this,
+            [this] { moveTo(m_cambiaPassword, m_password); });
+    connect(m_cambiaPassword, &TfrmCambiaPassword::closed, m_password, &TfrmPassword::showEmpty);
+    connect(m_avvio, &TfrmAvvio::sheetsRequested, this, [this] { moveTo(m_fogli, m_avvio); });
+    connect(m_fogli, &TfrmFogli_Servizio::closed, this, [this] { moveTo(m_avvio, nullptr); });
+    connect(m_password, &TfrmPassword::programEnds, this, &Shell::programEnds);
     connect(m_avvio, &TfrmAvvio::programEnds, this, &Shell::programEnds);
 }
 
 Shell::~Shell()
 {
     delete m_fogli;
+    delete m_cambiaPassword;
     delete m_avvio;
+    delete m_password;
 }
 
 void Shell::start()
 {
-    m_avvio->showMaximized();
+    m_password->show();
 }
 
-void Shell::enterWorkArea(QWidget *editor)
+void Shell::moveTo(QWidget *shown, QWidget *left)
 {
-    editor->showMaximized();
-    m_avvio->hide();
+    if (qobject_cast<WorkWindow *>(shown))
+        shown->showMaximized();
+    else
+        shown->show();
+    if (left)
+        left->hide();
 }

@@ -5,7 +5,9 @@
 #include <QObject>
 
 class TfrmAvvio;
+class TfrmCambiaPassword;
 class TfrmFogli_Servizio;
+class TfrmPassword;
 
 // Creates the long-lived windows once, in their order, and moves between them.
 class Shell : public QObject
@@ -15,19 +17,24 @@ public:
     explicit Shell(ProgramFolder folder);
     ~Shell() override;
 
-    // Shows the first window of the run.
+    // Shows the login window, the only window visible at start.
     void start();
 
+    TfrmPassword *password() const { return m_password; }
     TfrmAvvio *avvio() const { return m_avvio; }
+    TfrmCambiaPassword *cambiaPassword() const { return m_cambiaPassword; }
     TfrmFogli_Servizio *fogliServizio() const { return m_fogli; }
 
 Q_SIGNALS:
     void programEnds();
 
 private:
-    void enterWorkArea(QWidget *editor);
+    // Shows one long-lived window and hides the one the user leaves.
+    static void moveTo(QWidget *shown, QWidget *left);
 
     ProgramFolder m_folder;
+    TfrmPassword *m_password;
     TfrmAvvio *m_avvio;
+    TfrmCambiaPassword *m_cambiaPassword;
     TfrmFogli_Servizio *m_fogli;
 };

@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
+#include <QScreen>
 
 namespace look {
 
@@ -36,6 +37,22 @@ QString shortDate(const QDate &date)
 void setHandCursor(QWidget *w)
 {
     w->setCursor(Qt::PointingHandCursor);
+}
+
+void makeFixed(QWidget *w, const QString &caption, QSize clientSize)
+{
+    w->setWindowTitle(caption);
+    w->setWindowFlags((w->windowFlags() & Qt::WindowType_Mask) | Qt::MSWindowsFixedSizeDialogHint |
+                      Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    w->setFixedSize(clientSize);
+}
+
+void centre(QWidget *w, const QWidget *on)
+{
+    const QRect area = on ? on->frameGeometry() : w->screen()->availableGeometry();
+    QRect r = w->frameGeometry();
+    r.moveCenter(area.center());
+    w->move(r.topLeft());
 }
 
 } // namespace look
@@ -71,12 +88,15 @@ void WorkWindow::resizeEvent(QResizeEvent *event)
     m_panel->move(qMax(0, (width() - m_panel->width()) / 2), qMax(0, (height() - m_panel->height()) / 2));
 }
 
+FixedWindow::FixedWindow(const QString &caption, QSize clientSize) : GradientWidget(nullptr)
+{
+    look::makeFixed(this, caption, clientSize);
+    look::centre(this);
+}
+
 FixedDialog::FixedDialog(const QString &caption, QSize clientSize, QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint);
-    setFixedSize(clientSize);
+    look::makeFixed(this, caption, clientSize);
 }
 
 void FixedDialog::paintEvent(QPaintEvent *)

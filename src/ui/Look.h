@@ -28,6 +28,13 @@ QString shortDate(const QDate &date);
 
 void setHandCursor(QWidget *w);
 
+// A fixed window: the caption, a set size, a single border and no title-bar buttons, so only its
+// own commands close it.
+void makeFixed(QWidget *w, const QString &caption, QSize clientSize);
+
+// Centres a window on the screen, or on another window.
+void centre(QWidget *w, const QWidget *on = nullptr);
+
 } // namespace look
 
 // A window or panel with the vertical steel-blue-to-white gradient.
@@ -54,6 +61,14 @@ protected:
 
 private:
     QWidget *m_panel;
+};
+
+// A long-lived fixed window with the gradient background.
+class FixedWindow : public GradientWidget
+{
+    Q_OBJECT
+public:
+    FixedWindow(const QString &caption, QSize clientSize);
 };
 
 // A fixed dialog: set size, single border, no title-bar buttons, gradient background.

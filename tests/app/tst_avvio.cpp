@@ -1,11 +1,27 @@
 #include "GuiHelpers.h"
 #include "app/Avvio.h"
+#include "app/Password.h"
+#include "app/PasswordStore.h"
 #include "app/Shell.h"
 #include "sheets/Fogli_Servizio.h"
 #include "ui/Picture.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+namespace {
+
+// Starts the program in the folder and logs in with the delivered password.
+void startAndLogIn(Shell &shell, const QTemporaryDir &dir)
+{
+    QVERIFY(PasswordStore(dir.filePath(u"unins000.dll"_qs)).store(PasswordStore::kFirstAccess));
+    shell.start();
+    auto *box = shell.password()->findChild<QLineEdit *>(u"txtPassword"_qs);
+    typeInto(box, u"bradimontesalo"_qs);
+    pressEnter(box);
+}
+
+} // namespace
 
 class TestAvvio : public QObject
 {
@@ -23,7 +39,7 @@ private Q_SLOTS:
         QFETCH(QString, opener);
         QTemporaryDir dir;
         Shell shell{ProgramFolder(dir.path())};
-        shell.start();
+        startAndLogIn(shell, dir);
         TfrmAvvio *launcher = shell.avvio();
         QVERIFY(QTest::qWaitForWindowExposed(launcher));
         QCOMPARE(launcher->windowTitle(), u" Navolta"_qs);
@@ -43,7 +59,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Shell shell{ProgramFolder(dir.path())};
         QSignalSpy ends(&shell, &Shell::programEnds);
-        shell.start();
+        startAndLogIn(shell, dir);
         click(shell.avvio()->findChild<Picture *>(u"imgEsci"_qs));
         QCOMPARE(ends.size(), 1);
         shell.avvio()->close();

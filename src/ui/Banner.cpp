@@ -1,0 +1,37 @@
+#include "ui/Banner.h"
+
+#include "ui/Look.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+Banner::Banner(const QString &name, const QString &icon, const QString &heading, const QStringList &lines,
+               QWidget *parent)
+    : QWidget(parent), m_icon(new QSvgRenderer(u":/pictures/"_qs + icon + u".svg"_qs, this)),
+      m_heading(heading), m_lines(lines)
+{
+    setObjectName(name);
+}
+
+void Banner::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look::kSteelBlue);
+    p.drawRoundedRect(rect(), 6, 6);
+
+    const int iconSize = qMin(56, height() - 16);
+    m_icon->render(&p, QRectF(12, (height() - iconSize) / 2.0, iconSize, iconSize));
+    const int left = iconSize + 26;
+    const QRect textArea(left, 8, width() - left - 10, height() - 16);
+
+    p.setPen(Qt::white);
+    p.setFont(look::font(u"Verdana"_qs, 13, true));
+    const int headingHeight = p.fontMetrics().height();
+    p.drawText(textArea.adjusted(0, 0, 0, -(textArea.height() - headingHeight)),
+               Qt::AlignLeft | Qt::AlignVCenter, m_heading);
+    p.setFont(look::font(u"Verdana"_qs, 8));
+    p.drawText(textArea.adjusted(0, headingHeight + 4, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+               m_lines.join(u'\n'));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QSvgRenderer;
+
+// The explanatory picture at the top of the small windows: an icon, a heading and a few lines,
+// white on a steel-blue panel.
+class Banner : public QWidget
+{
+    Q_OBJECT
+public:
+    Banner(const QString &name, const QString &icon, const QString &heading, const QStringList &lines,
+           QWidget *parent);
+
+    const QString &heading() const { return m_heading; }
+    const QStringList &lines() const { return m_lines; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QSvgRenderer *m_icon;
+    QString m_heading;
+    QStringList m_lines;
+};
