@@ -37,10 +37,7 @@ int waitChild(int pid)
     return 128 + WTERMSIG(status);
 }
 
-void openUpForNobody(const char *path, unsigned mode)
-{
-    ::chmod(path, mode);
-}
+void openUpForNobody(const char *path, unsigned mode) { ::chmod(path, mode); }
 
 int runInChild(const std::function<int()> &body, ChildOptions options)
 {

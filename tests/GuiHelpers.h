@@ -16,10 +16,7 @@ inline void typeInto(QWidget *box, const QString &text)
     }
 }
 
-inline void pressEnter(QWidget *w)
-{
-    QTest::keyClick(w, Qt::Key_Return);
-}
+inline void pressEnter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
 
 inline QByteArray fileBytes(const QString &path)
 {
@@ -28,13 +25,7 @@ inline QByteArray fileBytes(const QString &path)
 }
 
 // A short-string field as it lies on disk: the length byte, then the text in Windows-1252.
-inline QByteArray shortString(const QByteArray &cp1252)
-{
-    return char(cp1252.size()) + cp1252;
-}
+inline QByteArray shortString(const QByteArray &cp1252) { return char(cp1252.size()) + cp1252; }
 
 // Clicks a picture command in its middle.
-inline void click(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
+inline void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }

@@ -5,7 +5,7 @@
 #include "ui/Banner.h"
 #include "ui/EnterChain.h"
 #include "ui/MessageBox.h"
-#include "ui/PasswordWindows.h"
+#include "ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -15,11 +15,11 @@ TfrmCambiaPassword::TfrmCambiaPassword(ProgramFolder folder)
     : FixedWindow(u" Cambia password"_qs, {430, 400}), m_folder(std::move(folder))
 {
     setObjectName(u"frmCambiaPassword"_qs);
-    passwordwindows::steelPanel(this, {6, 6, 418, 326});
+    widgets::steelPanel(this, {6, 6, 418, 326});
     (new Banner(u"imgLogo"_qs, u"lucchetto"_qs, u"Cambia password"_qs,
                 {u"Compila i campi sottostanti e premi OK."_qs}, this))
         ->setGeometry(12, 12, 406, 90);
-    passwordwindows::lightBand(this, {12, 110, 406, 216});
+    widgets::lightBand(this, {12, 110, 406, 216});
 
     struct Row
     {
@@ -31,8 +31,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(ProgramFolder folder)
     QList<QWidget *> boxes;
     int y = 116;
     for (const Row &r : rows) {
-        passwordwindows::label(this, QString::fromUtf16(r.label), QString::fromUtf16(r.labelText), {24, y});
-        QLineEdit *box = passwordwindows::passwordBox(this, QString::fromUtf16(r.box), {24, y + 24, 382, 38});
+        widgets::label(this, QString::fromUtf16(r.label), QString::fromUtf16(r.labelText), {24, y});
+        QLineEdit *box = widgets::passwordBox(this, QString::fromUtf16(r.box), {24, y + 24, 382, 38});
         connect(box, &QLineEdit::textChanged, this, &TfrmCambiaPassword::updateOk);
         boxes << box;
         y += 70;
@@ -42,8 +42,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(ProgramFolder folder)
     txtConferma = static_cast<QLineEdit *>(boxes[2]);
     enterkey::chain(boxes);
 
-    QPushButton *cmdEsci = passwordwindows::button(this, u"cmdEsci"_qs, u"Chiudi"_qs, {12, 346, 120, 40});
-    cmdOK = passwordwindows::button(this, u"cmdOK"_qs, u"OK"_qs, {298, 346, 120, 40});
+    QPushButton *cmdEsci = widgets::button(this, u"cmdEsci"_qs, u"Chiudi"_qs, {12, 346, 120, 40});
+    cmdOK = widgets::button(this, u"cmdOK"_qs, u"OK"_qs, {298, 346, 120, 40});
     cmdOK->setEnabled(false);
     setTabOrder(txtConferma, cmdEsci);
     setTabOrder(cmdEsci, cmdOK);

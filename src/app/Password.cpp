@@ -4,7 +4,7 @@
 #include "storage/Text.h"
 #include "ui/Banner.h"
 #include "ui/MessageBox.h"
-#include "ui/PasswordWindows.h"
+#include "ui/Widgets.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,21 +14,21 @@ TfrmPassword::TfrmPassword(ProgramFolder folder)
     : FixedWindow(u" Navolta - Autenticazione"_qs, {430, 296}), m_folder(std::move(folder))
 {
     setObjectName(u"frmPassword"_qs);
-    passwordwindows::steelPanel(this, {6, 6, 418, 220});
+    widgets::steelPanel(this, {6, 6, 418, 220});
     (new Banner(u"imgLogo"_qs, u"lucchetto"_qs, u"Password"_qs,
                 {u"Proteggi l'accesso al programma con una password a tua scelta."_qs,
                  u"Al primo accesso la password è: "_qs + QString::fromUtf16(PasswordStore::kFirstAccess)},
                 this))
         ->setGeometry(12, 12, 406, 110);
-    passwordwindows::lightBand(this, {12, 130, 406, 88});
-    passwordwindows::label(this, u"lblRigo05"_qs, u"Immetti la password e premi OK."_qs, {24, 138});
+    widgets::lightBand(this, {12, 130, 406, 88});
+    widgets::label(this, u"lblRigo05"_qs, u"Immetti la password e premi OK."_qs, {24, 138});
 
-    txtPassword = passwordwindows::passwordBox(this, u"txtPassword"_qs, {24, 164, 290, 38});
-    cmdOK = passwordwindows::button(this, u"cmdOK"_qs, u"OK"_qs, {328, 164, 78, 38});
+    txtPassword = widgets::passwordBox(this, u"txtPassword"_qs, {24, 164, 290, 38});
+    cmdOK = widgets::button(this, u"cmdOK"_qs, u"OK"_qs, {328, 164, 78, 38});
     cmdOK->setEnabled(false);
-    QPushButton *cmdEsci = passwordwindows::button(this, u"cmdEsci"_qs, u"Esci"_qs, {12, 240, 120, 40});
+    QPushButton *cmdEsci = widgets::button(this, u"cmdEsci"_qs, u"Esci"_qs, {12, 240, 120, 40});
     QPushButton *change =
-        passwordwindows::button(this, u"btnCambiaPassword"_qs, u"Cambia password"_qs, {258, 240, 160, 40});
+        widgets::button(this, u"btnCambiaPassword"_qs, u"Cambia password"_qs, {258, 240, 160, 40});
     setTabOrder(txtPassword, cmdOK);
     setTabOrder(cmdOK, cmdEsci);
     setTabOrder(cmdEsci, change);

@@ -11,10 +11,7 @@ const QString kKey = u"Valore"_qs;
 
 PasswordStore::PasswordStore(QString path) : m_path(std::move(path)) {}
 
-QString PasswordStore::normalised(QStringView typed)
-{
-    return text::trimmed(text::capitals(typed));
-}
+QString PasswordStore::normalised(QStringView typed) { return text::trimmed(text::capitals(typed)); }
 
 PasswordStore::Check PasswordStore::check(QStringView typed) const
 {

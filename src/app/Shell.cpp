@@ -28,10 +28,7 @@ Shell::~Shell()
     delete m_password;
 }
 
-void Shell::start()
-{
-    m_password->show();
-}
+void Shell::start() { m_password->show(); }
 
 void Shell::moveTo(QWidget *shown, QWidget *left)
 {

@@ -1,4 +1,5 @@
 // navolta-cli: headless companion commands for a Navolta program folder.
+#include "checks/Verdicts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
 
@@ -16,15 +17,14 @@ int usage()
     std::fputs("Uso:\n"
                "  navolta-cli dump fogli|conducenti CARTELLA\n"
                "      stampa ogni scheda di Navolta.pro o Conducenti.pro della cartella,\n"
-               "      una riga JSON per scheda\n",
+               "      una riga JSON per scheda\n"
+               "  navolta-cli check codice-fiscale|partita-iva|carta|iban VALORE\n"
+               "      controlla il valore: esce con 0 se valido, 1 se errato\n",
                stderr);
     return kUsageError;
 }
 
-void printErr(const QString &s)
-{
-    std::fputs(qPrintable(s + u'\n'), stderr);
-}
+void printErr(const QString &s) { std::fputs((s + u'\n').toUtf8().constData(), stderr); }
 
 // Reads an archive without ever creating or changing it.
 template <class R> int dump(const QString &path)
@@ -69,6 +69,28 @@ int dumpCommand(const QStringList &args)
     return usage();
 }
 
+// Checks one identifier, in the words the check windows use.
+int checkCommand(const QStringList &args)
+{
+    if (args.size() != 2)
+        return usage();
+    const std::pair<const char16_t *, Verdict (*)(const QString &)> kinds[] = {
+        {u"codice-fiscale", &codiceFiscaleVerdict},
+        {u"partita-iva", &partitaIvaVerdict},
+        {u"carta", &cardVerdict},
+        {u"iban", &ibanVerdict},
+    };
+    for (const auto &[name, judge] : kinds) {
+        if (args[0] != QStringView(name))
+            continue;
+        const Verdict verdict = judge(args[1]);
+        std::fputs((QString(verdict.message).replace(u"\r\n"_qs, u"\n"_qs) + u'\n').toUtf8().constData(),
+                   stdout);
+        return verdict.kind == Verdict::Valid ? 0 : 1;
+    }
+    return usage();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -80,5 +102,7 @@ int main(int argc, char *argv[])
     const QString command = args.takeFirst();
     if (command == u"dump")
         return dumpCommand(args);
+    if (command == u"check")
+        return checkCommand(args);
     return usage();
 }

@@ -1,5 +1,6 @@
 #include "sheets/Fogli_Servizio.h"
 
+#include "checks/Openers.h"
 #include "storage/Archives.h"
 #include "storage/Browsing.h"
 #include "storage/IniProfile.h"
@@ -269,6 +270,7 @@ void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)
         {u"cmdNuovo", &TfrmFogli_Servizio::newSheet},
         {u"cmdSalva", &TfrmFogli_Servizio::save},
         {u"cmdEsci", &TfrmFogli_Servizio::closeEditor},
+        {u"btnCodFisc", &TfrmFogli_Servizio::checkCodiceFiscale},
     };
     for (const auto &[name, action] : actions) {
         connect(inner->findChild<Picture *>(QString::fromUtf16(name)), &Picture::clicked, this, action);
@@ -454,10 +456,7 @@ void TfrmFogli_Servizio::showRecord(qint64 position, const ServiceSheetRecord &r
     lblPosizione->setText(positionLabel(position));
 }
 
-void TfrmFogli_Servizio::closeEditor()
-{
-    close();
-}
+void TfrmFogli_Servizio::closeEditor() { close(); }
 
 void TfrmFogli_Servizio::showEvent(QShowEvent *event)
 {
@@ -479,3 +478,5 @@ void TfrmFogli_Servizio::closeEvent(QCloseEvent *event)
     event->accept();
     Q_EMIT closed();
 }
+
+void TfrmFogli_Servizio::checkCodiceFiscale() { openCodiceFiscaleCheck(this, box(Field::CodFisc)->text()); }

@@ -41,6 +41,7 @@ protected:
 
 private:
     void closeEditor();
+    void checkCodiceFiscale();
     void buildCommandBar(QWidget *inner);
     void buildFields(QWidget *inner);
     ServiceSheetRecord recordOnScreen() const;

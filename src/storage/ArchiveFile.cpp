@@ -61,10 +61,7 @@ bool readFully(int fd, char *data, qint64 size, qint64 offset)
 
 ArchiveFile::ArchiveFile(QString path, int recordSize) : m_path(std::move(path)), m_recordSize(recordSize) {}
 
-ArchiveFile::~ArchiveFile()
-{
-    close();
-}
+ArchiveFile::~ArchiveFile() { close(); }
 
 QString ArchiveFile::accessMessage()
 {

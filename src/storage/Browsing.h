@@ -28,7 +28,4 @@ struct BrowseStep
 BrowseStep browse(BrowseCommand command, const QString &label, qint64 count);
 
 // The inscription the program gives a position label.
-inline QString positionLabel(qint64 position)
-{
-    return QString::number(position);
-}
+inline QString positionLabel(qint64 position) { return QString::number(position); }

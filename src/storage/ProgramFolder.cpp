@@ -10,7 +10,4 @@ ProgramFolder ProgramFolder::ofRunningProgram()
     return ProgramFolder(QCoreApplication::applicationDirPath());
 }
 
-QString ProgramFolder::file(QStringView name) const
-{
-    return m_path + u'/' + name.toString();
-}
+QString ProgramFolder::file(QStringView name) const { return m_path + u'/' + name.toString(); }

@@ -28,10 +28,7 @@ QByteArrayView Record::rawField(int field) const
     return QByteArrayView(m_bytes).sliced(at + 1, length);
 }
 
-QString Record::text(int field) const
-{
-    return text::trimmed(cp1252::decode(rawField(field)));
-}
+QString Record::text(int field) const { return text::trimmed(cp1252::decode(rawField(field))); }
 
 void Record::setText(int field, QStringView value)
 {

@@ -3,10 +3,7 @@
 namespace text {
 
 namespace {
-bool isTrimmable(QChar c)
-{
-    return c.unicode() <= 32;
-}
+bool isTrimmable(QChar c) { return c.unicode() <= 32; }
 
 QString mapAscii(QStringView s, char16_t from, char16_t to)
 {
@@ -30,14 +27,8 @@ QString trimmed(QStringView s)
     return s.sliced(begin, end - begin).toString();
 }
 
-QString capitals(QStringView s)
-{
-    return mapAscii(s, u'a', u'A');
-}
+QString capitals(QStringView s) { return mapAscii(s, u'a', u'A'); }
 
-QString smallLetters(QStringView s)
-{
-    return mapAscii(s, u'A', u'a');
-}
+QString smallLetters(QStringView s) { return mapAscii(s, u'A', u'a'); }
 
 } // namespace text

@@ -16,9 +16,6 @@ QString capitals(QStringView s);
 QString smallLetters(QStringView s);
 
 // True when the text, trimmed, is empty.
-inline bool isBlank(QStringView s)
-{
-    return trimmed(s).isEmpty();
-}
+inline bool isBlank(QStringView s) { return trimmed(s).isEmpty(); }
 
 } // namespace text

@@ -27,10 +27,15 @@ void Banner::paintEvent(QPaintEvent *)
     const QRect textArea(left, 8, width() - left - 10, height() - 16);
 
     p.setPen(Qt::white);
+    if (m_lines.isEmpty()) {
+        p.setFont(look::font(u"Verdana"_qs, 16, true));
+        p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, m_heading);
+        return;
+    }
     p.setFont(look::font(u"Verdana"_qs, 13, true));
     const int headingHeight = p.fontMetrics().height();
-    p.drawText(textArea.adjusted(0, 0, 0, -(textArea.height() - headingHeight)),
-               Qt::AlignLeft | Qt::AlignVCenter, m_heading);
+    p.drawText(QRect(textArea.topLeft(), QSize(textArea.width(), headingHeight)), Qt::AlignLeft | Qt::AlignVCenter,
+               m_heading);
     p.setFont(look::font(u"Verdana"_qs, 8));
     p.drawText(textArea.adjusted(0, headingHeight + 4, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                m_lines.join(u'\n'));

@@ -45,9 +45,6 @@ void chain(const QList<QWidget *> &boxes)
     }
 }
 
-void moveTo(QWidget *box, QWidget *target)
-{
-    new EnterMovesFocus(box, target);
-}
+void moveTo(QWidget *box, QWidget *target) { new EnterMovesFocus(box, target); }
 
 } // namespace enterkey

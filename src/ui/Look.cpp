@@ -29,15 +29,9 @@ QFont font(const QString &family, qreal pointSize, bool bold, bool italic)
     return f;
 }
 
-QString shortDate(const QDate &date)
-{
-    return date.toString(u"dd/MM/yyyy");
-}
+QString shortDate(const QDate &date) { return date.toString(u"dd/MM/yyyy"); }
 
-void setHandCursor(QWidget *w)
-{
-    w->setCursor(Qt::PointingHandCursor);
-}
+void setHandCursor(QWidget *w) { w->setCursor(Qt::PointingHandCursor); }
 
 void makeFixed(QWidget *w, const QString &caption, QSize clientSize)
 {
@@ -68,10 +62,7 @@ void paintGradient(QWidget *w)
 }
 } // namespace
 
-void GradientWidget::paintEvent(QPaintEvent *)
-{
-    paintGradient(this);
-}
+void GradientWidget::paintEvent(QPaintEvent *) { paintGradient(this); }
 
 WorkWindow::WorkWindow(const QString &caption, QWidget *parent)
     : GradientWidget(parent), m_panel(new QWidget(this))
@@ -99,7 +90,4 @@ FixedDialog::FixedDialog(const QString &caption, QSize clientSize, QWidget *pare
     look::makeFixed(this, caption, clientSize);
 }
 
-void FixedDialog::paintEvent(QPaintEvent *)
-{
-    paintGradient(this);
-}
+void FixedDialog::paintEvent(QPaintEvent *) { paintGradient(this); }

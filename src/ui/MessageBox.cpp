@@ -46,14 +46,8 @@ MessageBackend *g_backend = &g_real;
 
 namespace MessageBox {
 
-void warning(QWidget *parent, const QString &text)
-{
-    g_backend->show(parent, MessageType::Warning, text);
-}
-void error(QWidget *parent, const QString &text)
-{
-    g_backend->show(parent, MessageType::Error, text);
-}
+void warning(QWidget *parent, const QString &text) { g_backend->show(parent, MessageType::Warning, text); }
+void error(QWidget *parent, const QString &text) { g_backend->show(parent, MessageType::Error, text); }
 void information(QWidget *parent, const QString &text)
 {
     g_backend->show(parent, MessageType::Information, text);
@@ -62,14 +56,8 @@ bool confirm(QWidget *parent, const QString &text)
 {
     return g_backend->show(parent, MessageType::Confirmation, text);
 }
-void plain(QWidget *parent, const QString &text)
-{
-    g_backend->show(parent, MessageType::Plain, text);
-}
+void plain(QWidget *parent, const QString &text) { g_backend->show(parent, MessageType::Plain, text); }
 
-void setBackend(MessageBackend *backend)
-{
-    g_backend = backend ? backend : &g_real;
-}
+void setBackend(MessageBackend *backend) { g_backend = backend ? backend : &g_real; }
 
 } // namespace MessageBox

@@ -62,6 +62,31 @@ private Q_SLOTS:
         QVERIFY(run.err.contains("danneggiato"));
     }
 
+    void checkSpeaksLikeTheWindows_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("says");
+        QTest::newRow("valid partita IVA")
+            << QStringList{u"partita-iva"_qs, u"12345670157"_qs} << 0 << QByteArray("Comune di Milano 1.");
+        QTest::newRow("wrong codice fiscale")
+            << QStringList{u"codice-fiscale"_qs, u"RSSMRA85T10A562T"_qs} << 1 << QByteArray("ERRATO");
+        QTest::newRow("short IBAN") << QStringList{u"iban"_qs, u"IT60"_qs} << 1 << QByteArray("27 caratteri");
+        QTest::newRow("card brand") << QStringList{u"carta"_qs, u"5555555555554444"_qs} << 0
+                                    << QByteArray("MasterCard");
+        QTest::newRow("unknown kind") << QStringList{u"targa"_qs, u"AB123CD"_qs} << 2 << QByteArray();
+    }
+    void checkSpeaksLikeTheWindows()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QByteArray, says);
+        const Run run = cli(QStringList{u"check"_qs} + args);
+        QCOMPARE(run.code, code);
+        QVERIFY(run.out.contains(says));
+        QVERIFY(!run.out.contains('\r'));
+    }
+
     void dumpNeverCreatesAnArchive()
     {
         QTemporaryDir dir;

@@ -9,10 +9,7 @@ namespace {
 
 constexpr int kSize = 16;
 
-QByteArray recordOf(char c)
-{
-    return QByteArray(kSize, c);
-}
+QByteArray recordOf(char c) { return QByteArray(kSize, c); }
 
 QByteArray fileBytes(const QString &path)
 {

@@ -7,8 +7,8 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// The pieces the login and change-password windows are made of.
-namespace passwordwindows {
+// Small pieces the fixed windows are made of.
+namespace widgets {
 
 // The steel-blue panel the logo and the light band sit on.
 void steelPanel(QWidget *window, const QRect &r);
@@ -19,4 +19,4 @@ void label(QWidget *window, const QString &name, const QString &text, QPoint at)
 QLineEdit *passwordBox(QWidget *window, const QString &name, const QRect &r);
 QPushButton *button(QWidget *window, const QString &name, const QString &caption, const QRect &r);
 
-} // namespace passwordwindows
+} // namespace widgets

@@ -1,4 +1,4 @@
-#include "ui/PasswordWindows.h"
+#include "ui/Widgets.h"
 
 #include "ui/FocusHighlight.h"
 #include "ui/Look.h"
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace passwordwindows {
+namespace widgets {
 
 namespace {
 QLabel *shape(QWidget *window, const QString &name, const QRect &r, const QString &fill)
@@ -64,4 +64,4 @@ QPushButton *button(QWidget *window, const QString &name, const QString &caption
     return b;
 }
 
-} // namespace passwordwindows
+} // namespace widgets

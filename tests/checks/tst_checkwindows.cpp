@@ -1,0 +1,196 @@
+#include "GuiHelpers.h"
+#include "RecordingMessageBox.h"
+#include "checks/Carta.h"
+#include "checks/CodFisc.h"
+#include "checks/Iban.h"
+#include "checks/PartitaIva.h"
+#include "sheets/Fogli_Servizio.h"
+#include "ui/Picture.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// Shows the window as its opener does, with a value handed in.
+void open(CheckWindow &w, const QString &value = {})
+{
+    w.setValue(value);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+void pressControlla(CheckWindow &w)
+{
+    QTest::mouseClick(w.findChild<QPushButton *>(u"btnControlla"_qs), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestCheckWindows : public QObject
+{
+    Q_OBJECT
+
+    RecordingMessageBox m_messages;
+
+private Q_SLOTS:
+    void init() { m_messages.shown.clear(); }
+
+    void codiceFiscale()
+    {
+        TfrmCodFisc w;
+        QCOMPARE(w.windowTitle(), u" Controllo codice fiscale"_qs);
+        QCOMPARE(w.size(), QSize(478, 254));
+        open(w);
+        QLineEdit *box = w.box();
+        QCOMPARE(box->objectName(), u"txtCodFisc"_qs);
+        QVERIFY(box->hasFocus());
+        typeInto(box, u" rssmra85t10a562"_qs);
+        QCOMPARE(box->text(), u"RSSMRA85T10A562"_qs);
+        pressControlla(w);
+        QCOMPARE(m_messages.shown.size(), 1);
+        QCOMPARE(m_messages.shown[0].type, MessageType::Warning);
+        QCOMPARE(m_messages.take(),
+                 QStringList{
+                     u"Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici."_qs});
+        QVERIFY(w.isVisible());
+        QVERIFY(box->hasFocus());
+
+        typeInto(box, u"s "_qs);
+        pressEnter(box);
+        QVERIFY(w.findChild<QPushButton *>(u"btnControlla"_qs)->hasFocus());
+        pressControlla(w);
+        QCOMPARE(m_messages.shown[0].type, MessageType::Information);
+        QCOMPARE(m_messages.take(), QStringList{u"Il codice fiscale digitato è VALIDO."_qs});
+        QVERIFY(!w.isVisible());
+    }
+
+    void wrongCodeClosesTheWindowToo()
+    {
+        TfrmCodFisc w;
+        open(w, u"RSSMRA85T10A562T"_qs);
+        pressControlla(w);
+        QCOMPARE(m_messages.take(), QStringList{u"Attenzione: il codice fiscale digitato è ERRATO."_qs});
+        QVERIFY(!w.isVisible());
+    }
+
+    void partitaIvaTakesOnlyDigits()
+    {
+        TfrmPartitaIva w;
+        QCOMPARE(w.windowTitle(), u" Controllo partita IVA"_qs);
+        open(w);
+        QLineEdit *box = w.box();
+        typeInto(box, u"12a3 4.5-67è"_qs);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(box->hasFocus()); // Tab is discarded too
+        QCOMPARE(box->text(), u"1234567"_qs);
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), u"123457"_qs);
+        typeInto(box, u"6"_qs);
+        QTest::keyClick(box, Qt::Key_End);
+        typeInto(box, u"015"_qs);
+        pressControlla(w);
+        QCOMPARE(
+            m_messages.take(),
+            QStringList{u"Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."_qs});
+        QVERIFY(w.isVisible());
+        typeInto(box, u"7"_qs);
+        pressControlla(w);
+        QCOMPARE(m_messages.take(),
+                 QStringList{u"Il numero di partita IVA digitato risulta VALIDO.\r\n\r\nE' stato "
+                             u"rilasciato dall'Ufficio IVA del Comune di Milano 1."_qs});
+        QVERIFY(!w.isVisible());
+    }
+
+    void partitaIvaHandedInWithALetter()
+    {
+        TfrmPartitaIva w;
+        open(w, u"1234567015A"_qs);
+        pressControlla(w);
+        QCOMPARE(m_messages.shown[0].type, MessageType::Warning);
+        QVERIFY(m_messages.take()[0].startsWith(
+            u"Attenzione: il numero di partita IVA digitato risulta ERRATO!"_qs));
+    }
+
+    void cardBrands()
+    {
+        TfrmCarta w;
+        QCOMPARE(w.windowTitle(), u" Controllo carta di credito"_qs);
+        open(w);
+        QCOMPARE(w.box()->objectName(), u"txtNumero"_qs);
+        pressControlla(w);
+        QCOMPARE(m_messages.take(),
+                 QStringList{u"Attenzione: immettere il numero di carta di credito prima di "
+                             u"premere il pulsante di controllo."_qs});
+        QVERIFY(w.isVisible());
+        typeInto(w.box(), u"3782 8224-6310005"_qs);
+        QCOMPARE(w.box()->text(), u"378282246310005"_qs);
+        pressControlla(w);
+        QCOMPARE(m_messages.take(),
+                 QStringList{u"Il numero di carta di credito 378282246310005 risulta valido.\r\n\r\n"
+                             u"La carta di credito è del tipo American Express."_qs});
+        QVERIFY(!w.isVisible());
+    }
+
+    void ibanTypedInSmallLetters()
+    {
+        TfrmIban w;
+        QCOMPARE(w.size(), QSize(608, 270));
+        open(w);
+        typeInto(w.box(), u"it60x0542811101000000123456"_qs);
+        QCOMPARE(w.box()->text(), u"IT60X0542811101000000123456"_qs);
+        pressControlla(w);
+        QCOMPARE(m_messages.take(), QStringList{u"L'IBAN digitato è VALIDO."_qs});
+    }
+
+    void ibanLengthAndWrongValue()
+    {
+        TfrmIban w;
+        open(w, u"IT60X054281110100000012345"_qs);
+        pressControlla(w);
+        QCOMPARE(m_messages.take(),
+                 QStringList{u"Attenzione: l'IBAN deve essere composto da 27 caratteri alfanumerici."_qs});
+        w.box()->setText(u"IT60X0542811101000000.23456"_qs);
+        pressControlla(w);
+        QCOMPARE(m_messages.take(), QStringList{u"Attenzione: l'IBAN digitato è ERRATO!"_qs});
+    }
+
+    // The sheet editor's button picks the window by the value in its box.
+    void sheetEditorOpensTheRightCheck_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("handedIn");
+        QTest::newRow("empty") << QString() << u"frmCodFisc"_qs << QString();
+        QTest::newRow("digits only") << u"  01234567890 "_qs << u"frmPartitaIva"_qs << u"01234567890"_qs;
+        QTest::newRow("a code") << u"rssmra85t10a562s"_qs << u"frmCodFisc"_qs << u"rssmra85t10a562s"_qs;
+    }
+    void sheetEditorOpensTheRightCheck()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, window);
+        QFETCH(QString, handedIn);
+        QTemporaryDir dir;
+        TfrmFogli_Servizio editor{ProgramFolder(dir.path())};
+        editor.show();
+        editor.box(sheet::Field::CodFisc)->setText(value);
+        QString opened, box;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<CheckWindow *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            opened = dialog->objectName();
+            box = dialog->box()->text();
+            dialog->reject();
+        });
+        click(editor.findChild<Picture *>(u"btnCodFisc"_qs));
+        QCOMPARE(opened, window);
+        QCOMPARE(box, handedIn);
+        QCOMPARE(editor.box(sheet::Field::CodFisc)->text(), value); // nothing comes back
+    }
+};
+
+QTEST_MAIN(TestCheckWindows)
+#include "tst_checkwindows.moc"
