@@ -1,6 +1,11 @@
 #include "app/Avvio.h"
 
+#include "app/Guida.h"
+#include "app/GuideTexts.h"
+#include "app/Info.h"
 #include "app/Maker.h"
+#include "app/OpenURL.h"
+#include "app/Splash.h"
 #include "ui/Picture.h"
 
 #include <QCloseEvent>
@@ -20,7 +25,8 @@ QLabel *band(QWidget *parent, const QString &name, const QRect &r)
 
 } // namespace
 
-TfrmAvvio::TfrmAvvio(QWidget *parent) : WorkWindow(u" Navolta"_qs, parent)
+TfrmAvvio::TfrmAvvio(ProgramFolder folder, QWidget *parent)
+    : WorkWindow(u" Navolta"_qs, parent), m_folder(std::move(folder))
 {
     setObjectName(u"frmAvvio"_qs);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
@@ -71,10 +77,10 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : WorkWindow(u" Navolta"_qs, parent)
     auto *exit = new Picture(u"imgEsci"_qs, u"chiudi"_qs, footer, true);
     exit->setGeometry(935, 25, 36, 36);
 
-    connect(info, &Picture::clicked, this, &TfrmAvvio::infoRequested);
-    connect(guide, &Picture::clicked, this, &TfrmAvvio::guideRequested);
-    connect(copyright, &Picture::clicked, this, &TfrmAvvio::splashRequested);
-    connect(site, &Picture::clicked, this, &TfrmAvvio::siteRequested);
+    connect(info, &Picture::clicked, this, [this] { TfrmInfo(this).exec(); });
+    connect(guide, &Picture::clicked, this, [this] { showGuide(m_folder, guide::launcher(), this); });
+    connect(copyright, &Picture::clicked, this, [this] { TfrmSplash(this).exec(); });
+    connect(site, &Picture::clicked, this, [] { TMisc::Open(maker::kSite); });
     connect(exit, &Picture::clicked, this, &TfrmAvvio::programEnds);
 }
 

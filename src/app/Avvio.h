@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/ProgramFolder.h"
 #include "ui/Look.h"
 
 // The launcher: the two work areas, the information, guide and splash icons, the maker's strip
@@ -8,17 +9,16 @@ class TfrmAvvio : public WorkWindow
 {
     Q_OBJECT
 public:
-    explicit TfrmAvvio(QWidget *parent = nullptr);
+    explicit TfrmAvvio(ProgramFolder folder, QWidget *parent = nullptr);
 
 Q_SIGNALS:
     void driversRequested();
     void sheetsRequested();
-    void infoRequested();
-    void guideRequested();
-    void splashRequested();
-    void siteRequested();
     void programEnds();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    ProgramFolder m_folder;
 };

@@ -3,17 +3,21 @@
 #include "app/Avvio.h"
 #include "app/CambiaPassword.h"
 #include "app/Password.h"
+#include "drivers/Anagrafica.h"
 #include "sheets/Fogli_Servizio.h"
 #include "ui/Look.h"
 
 Shell::Shell(ProgramFolder folder)
-    : m_folder(std::move(folder)), m_password(new TfrmPassword(m_folder)), m_avvio(new TfrmAvvio),
-      m_cambiaPassword(new TfrmCambiaPassword(m_folder)), m_fogli(new TfrmFogli_Servizio(m_folder))
+    : m_folder(std::move(folder)), m_password(new TfrmPassword(m_folder)), m_avvio(new TfrmAvvio(m_folder)),
+      m_cambiaPassword(new TfrmCambiaPassword(m_folder)), m_anagrafica(new TfrmAnagrafica(m_folder)),
+      m_fogli(new TfrmFogli_Servizio(m_folder))
 {
     connect(m_password, &TfrmPassword::accepted, this, [this] { moveTo(m_avvio, m_password); });
     connect(m_password, &TfrmPassword::changePasswordRequested, this,
             [this] { moveTo(m_cambiaPassword, m_password); });
     connect(m_cambiaPassword, &TfrmCambiaPassword::closed, m_password, &TfrmPassword::showEmpty);
+    connect(m_avvio, &TfrmAvvio::driversRequested, this, [this] { moveTo(m_anagrafica, m_avvio); });
+    connect(m_anagrafica, &TfrmAnagrafica::closed, this, [this] { moveTo(m_avvio, nullptr); });
     connect(m_avvio, &TfrmAvvio::sheetsRequested, this, [this] { moveTo(m_fogli, m_avvio); });
     connect(m_fogli, &TfrmFogli_Servizio::closed, this, [this] { moveTo(m_avvio, nullptr); });
     connect(m_password, &TfrmPassword::programEnds, this, &Shell::programEnds);
@@ -23,6 +27,7 @@ Shell::Shell(ProgramFolder folder)
 Shell::~Shell()
 {
     delete m_fogli;
+    delete m_anagrafica;
     delete m_cambiaPassword;
     delete m_avvio;
     delete m_password;

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class TfrmAnagrafica;
 class TfrmAvvio;
 class TfrmCambiaPassword;
 class TfrmFogli_Servizio;
@@ -23,6 +24,7 @@ public:
     TfrmPassword *password() const { return m_password; }
     TfrmAvvio *avvio() const { return m_avvio; }
     TfrmCambiaPassword *cambiaPassword() const { return m_cambiaPassword; }
+    TfrmAnagrafica *anagrafica() const { return m_anagrafica; }
     TfrmFogli_Servizio *fogliServizio() const { return m_fogli; }
 
 Q_SIGNALS:
@@ -36,5 +38,6 @@ private:
     TfrmPassword *m_password;
     TfrmAvvio *m_avvio;
     TfrmCambiaPassword *m_cambiaPassword;
+    TfrmAnagrafica *m_anagrafica;
     TfrmFogli_Servizio *m_fogli;
 };

@@ -1,10 +1,13 @@
 #include "sheets/Fogli_Servizio.h"
 
+#include "app/Guida.h"
+#include "app/GuideTexts.h"
 #include "checks/Openers.h"
 #include "storage/Archives.h"
 #include "storage/Browsing.h"
 #include "storage/IniProfile.h"
 #include "storage/Text.h"
+#include "ui/ArchiveEditing.h"
 #include "ui/EnterChain.h"
 #include "ui/FocusHighlight.h"
 #include "ui/InfoLine.h"
@@ -172,8 +175,6 @@ constexpr int kPositionWidth = 70;
 constexpr int kGap = 6;
 constexpr int kCommandBarTop = 8;
 
-const QString kEmptyArchive = u"L'archivio non contiene nessuna scheda."_qs;
-
 QLabel *whiteBox(QWidget *parent, const QString &name, const QRect &frame, InfoLine *info)
 {
     auto *box = new QLabel(parent);
@@ -271,6 +272,7 @@ void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)
         {u"cmdSalva", &TfrmFogli_Servizio::save},
         {u"cmdEsci", &TfrmFogli_Servizio::closeEditor},
         {u"btnCodFisc", &TfrmFogli_Servizio::checkCodiceFiscale},
+        {u"cmdGuida", &TfrmFogli_Servizio::showHelp},
     };
     for (const auto &[name, action] : actions) {
         connect(inner->findChild<Picture *>(QString::fromUtf16(name)), &Picture::clicked, this, action);
@@ -380,73 +382,16 @@ void TfrmFogli_Servizio::save()
             return;
         }
     }
-    const QByteArray bytes = recordOnScreen().bytes();
     ArchiveFile archive = sheetArchive(m_folder);
-    if (!archive.open()) {
-        MessageBox::warning(this, ArchiveFile::accessMessage());
-        return;
-    }
-    const QString shown = text::trimmed(lblPosizione->text());
-    if (shown.isEmpty()) {
-        const qint64 position = archive.append(bytes);
-        archive.close();
-        if (position == 0) {
-            MessageBox::warning(this, ArchiveFile::accessMessage());
-            return;
-        }
-        lblPosizione->setText(positionLabel(position));
-        MessageBox::information(this, u"La scheda corrente è stata inserita in archivio."_qs);
-        return;
-    }
-    const qint64 position = shown.toLongLong();
-    if (position > archive.count()) {
-        // The archive was replaced by a shorter one meanwhile: writing there would leave a gap.
-        archive.close();
-        MessageBox::error(
-            this, u"Attenzione: la scheda n. %1 non è più presente in archivio, che nel frattempo "
-                  u"è stato sostituito o ridotto.\r\n\r\nLa scheda non è stata salvata."_qs.arg(position));
-        return;
-    }
-    const bool written = archive.write(position, bytes);
-    archive.close();
-    if (!written) {
-        MessageBox::warning(this, ArchiveFile::accessMessage());
-        return;
-    }
-    lblPosizione->setText(positionLabel(position));
-    MessageBox::information(
-        this, u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_qs);
+    editing::save(this, archive, lblPosizione, recordOnScreen().bytes(), MessageType::Warning);
 }
 
 void TfrmFogli_Servizio::browse(BrowseCommand command)
 {
     ArchiveFile archive = sheetArchive(m_folder);
-    if (!archive.open()) {
-        MessageBox::error(this, ArchiveFile::accessMessage());
-        return;
-    }
-    const BrowseStep step = ::browse(command, lblPosizione->text(), archive.count());
-    switch (step.kind) {
-    case BrowseStep::Show: {
-        QByteArray bytes;
-        const bool read = archive.read(step.position, bytes);
-        archive.close();
-        if (!read) {
-            MessageBox::error(this, ArchiveFile::accessMessage());
-            return;
-        }
-        showRecord(step.position, ServiceSheetRecord(bytes));
-        break;
-    }
-    case BrowseStep::EmptyArchive:
-        archive.close();
-        if (step.clearLabel)
-            lblPosizione->clear();
-        MessageBox::information(this, kEmptyArchive);
-        break;
-    case BrowseStep::Nothing:
-        break;
-    }
+    editing::browse(this, archive, lblPosizione, command, [this](qint64 position, const QByteArray &bytes) {
+        showRecord(position, ServiceSheetRecord(bytes));
+    });
 }
 
 void TfrmFogli_Servizio::showRecord(qint64 position, const ServiceSheetRecord &record)
@@ -480,3 +425,5 @@ void TfrmFogli_Servizio::closeEvent(QCloseEvent *event)
 }
 
 void TfrmFogli_Servizio::checkCodiceFiscale() { openCodiceFiscaleCheck(this, box(Field::CodFisc)->text()); }
+
+void TfrmFogli_Servizio::showHelp() { showGuide(m_folder, guide::serviceSheets(), this); }

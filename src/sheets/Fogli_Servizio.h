@@ -42,6 +42,7 @@ protected:
 private:
     void closeEditor();
     void checkCodiceFiscale();
+    void showHelp();
     void buildCommandBar(QWidget *inner);
     void buildFields(QWidget *inner);
     ServiceSheetRecord recordOnScreen() const;

@@ -18,7 +18,7 @@ void Banner::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(look::kSteelBlue);
+    p.setBrush(m_onWhite ? QColor(Qt::white) : look::kSteelBlue);
     p.drawRoundedRect(rect(), 6, 6);
 
     const int iconSize = qMin(56, height() - 16);
@@ -26,7 +26,7 @@ void Banner::paintEvent(QPaintEvent *)
     const int left = iconSize + 26;
     const QRect textArea(left, 8, width() - left - 10, height() - 16);
 
-    p.setPen(Qt::white);
+    p.setPen(m_onWhite ? look::kSteelBlue.darker(160) : QColor(Qt::white));
     if (m_lines.isEmpty()) {
         p.setFont(look::font(u"Verdana"_qs, 16, true));
         p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, m_heading);
@@ -34,9 +34,15 @@ void Banner::paintEvent(QPaintEvent *)
     }
     p.setFont(look::font(u"Verdana"_qs, 13, true));
     const int headingHeight = p.fontMetrics().height();
-    p.drawText(QRect(textArea.topLeft(), QSize(textArea.width(), headingHeight)), Qt::AlignLeft | Qt::AlignVCenter,
-               m_heading);
+    p.drawText(QRect(textArea.topLeft(), QSize(textArea.width(), headingHeight)),
+               Qt::AlignLeft | Qt::AlignVCenter, m_heading);
     p.setFont(look::font(u"Verdana"_qs, 8));
     p.drawText(textArea.adjusted(0, headingHeight + 4, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                m_lines.join(u'\n'));
+}
+
+void Banner::setOnWhite(bool onWhite)
+{
+    m_onWhite = onWhite;
+    update();
 }

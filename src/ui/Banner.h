@@ -17,6 +17,9 @@ public:
     const QString &heading() const { return m_heading; }
     const QStringList &lines() const { return m_lines; }
 
+    // A white band with dark text instead of the steel-blue panel.
+    void setOnWhite(bool onWhite);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -24,4 +27,5 @@ private:
     QSvgRenderer *m_icon;
     QString m_heading;
     QStringList m_lines;
+    bool m_onWhite = false;
 };

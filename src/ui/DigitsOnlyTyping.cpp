@@ -24,15 +24,10 @@ protected:
         case Qt::Key_Left:
         case Qt::Key_Right:
             return false;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return true;
         default:
             break;
         }
         const QString typed = key->text();
-        if (typed.isEmpty())
-            return false;
         return !(typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9');
     }
 };

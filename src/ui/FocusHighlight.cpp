@@ -12,7 +12,7 @@ namespace {
 class HighlightFollower : public QObject
 {
 public:
-    HighlightFollower(QLineEdit *box, QFrame *rect) : QObject(box), m_box(box), m_rect(rect)
+    HighlightFollower(QWidget *box, QFrame *rect) : QObject(box), m_box(box), m_rect(rect)
     {
         box->installEventFilter(this);
         place();
@@ -45,13 +45,13 @@ private:
         m_rect->stackUnder(m_box);
     }
 
-    QLineEdit *m_box;
+    QWidget *m_box;
     QFrame *m_rect;
 };
 
 } // namespace
 
-void addHighlightRectangle(QLineEdit *box)
+void addHighlightRectangle(QWidget *box)
 {
     auto *rect = new QFrame(box->parentWidget());
     rect->setObjectName(u"eff"_qs + box->objectName().mid(3));

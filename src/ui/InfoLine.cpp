@@ -3,6 +3,7 @@
 #include "ui/Look.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 
 namespace {
 constexpr char kHoverText[] = "navoltaHoverText";
@@ -34,10 +35,16 @@ bool InfoLine::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
         const QVariant hover = watched->property(kHoverText);
-        if (hover.isValid())
+        if (hover.isValid()) {
             setText(hover.toString());
-        else if (watched->property(kEmptyArea).toBool())
-            clear();
+        } else if (watched->property(kEmptyArea).toBool()) {
+            // An area also hears about the pointer over its children (a label, an edit box): only the
+            // area itself counts.
+            const auto *area = static_cast<QWidget *>(watched);
+            const QPoint at = static_cast<QSinglePointEvent *>(event)->position().toPoint();
+            if (!area->childAt(at))
+                clear();
+        }
     }
     return false;
 }

@@ -52,12 +52,12 @@ void centre(QWidget *w, const QWidget *on)
 } // namespace look
 
 namespace {
-void paintGradient(QWidget *w)
+void paintGradient(QWidget *w, const QColor &top = look::kSteelBlue, const QColor &bottom = Qt::white)
 {
     QPainter p(w);
     QLinearGradient g(0, 0, 0, w->height());
-    g.setColorAt(0, look::kSteelBlue);
-    g.setColorAt(1, Qt::white);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
     p.fillRect(w->rect(), g);
 }
 } // namespace
@@ -90,4 +90,11 @@ FixedDialog::FixedDialog(const QString &caption, QSize clientSize, QWidget *pare
     look::makeFixed(this, caption, clientSize);
 }
 
-void FixedDialog::paintEvent(QPaintEvent *) { paintGradient(this); }
+void FixedDialog::paintEvent(QPaintEvent *) { paintGradient(this, m_top, m_bottom); }
+
+void FixedDialog::setGradient(const QColor &top, const QColor &bottom)
+{
+    m_top = top;
+    m_bottom = bottom;
+    update();
+}

@@ -78,6 +78,13 @@ class FixedDialog : public QDialog
 public:
     FixedDialog(const QString &caption, QSize clientSize, QWidget *parent);
 
+    // The background runs from `top` to `bottom` (steel blue to white unless set).
+    void setGradient(const QColor &top, const QColor &bottom);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_top = look::kSteelBlue;
+    QColor m_bottom = Qt::white;
 };

@@ -4,10 +4,14 @@
 
 #include <QLineEdit>
 
-void upperCaseWhileTyping(QLineEdit *box)
+namespace {
+
+void retypeWhileTyping(QLineEdit *box, bool capitals)
 {
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &typed) {
-        const QString wanted = text::capitals(text::trimmed(typed));
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, capitals](const QString &typed) {
+        QString wanted = text::trimmed(typed);
+        if (capitals)
+            wanted = text::capitals(wanted);
         if (wanted == typed)
             return;
         const int cursor = box->cursorPosition();
@@ -15,3 +19,9 @@ void upperCaseWhileTyping(QLineEdit *box)
         box->setCursorPosition(qMin(cursor, int(wanted.size())));
     });
 }
+
+} // namespace
+
+void upperCaseWhileTyping(QLineEdit *box) { retypeWhileTyping(box, true); }
+
+void trimWhileTyping(QLineEdit *box) { retypeWhileTyping(box, false); }

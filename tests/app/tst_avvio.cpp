@@ -6,6 +6,7 @@
 #include "sheets/Fogli_Servizio.h"
 #include "ui/Picture.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -68,7 +69,7 @@ private Q_SLOTS:
 
     void panelStaysCentred()
     {
-        TfrmAvvio launcher;
+        TfrmAvvio launcher{ProgramFolder(QDir::tempPath())};
         launcher.resize(1400, 900);
         launcher.show();
         QVERIFY(QTest::qWaitForWindowExposed(&launcher));

@@ -90,7 +90,8 @@ private Q_SLOTS:
         QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(box->text(), u"123457"_qs);
         typeInto(box, u"6"_qs);
-        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Home); // discarded: the cursor stays
+        QTest::keyClick(box, Qt::Key_Right);
         typeInto(box, u"015"_qs);
         pressControlla(w);
         QCOMPARE(

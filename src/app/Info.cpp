@@ -1,0 +1,45 @@
+#include "app/Info.h"
+
+#include "app/Maker.h"
+#include "app/OpenURL.h"
+#include "ui/Banner.h"
+#include "ui/Link.h"
+#include "ui/Widgets.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+TfrmInfo::TfrmInfo(QWidget *parent) : FixedDialog(u" Informazioni su Navolta"_qs, {473, 579}, parent)
+{
+    setObjectName(u"frmInfo"_qs);
+    auto *banner = new Banner(u"imgLogo"_qs, u"info"_qs, u"Informazioni sul programma"_qs, {}, this);
+    banner->setOnWhite(true);
+    banner->setGeometry(0, 0, 473, 86);
+
+    auto *about = new QLabel(this);
+    about->setObjectName(u"lblDescrizione"_qs);
+    about->setWordWrap(true);
+    about->setFont(look::font(u"Verdana"_qs, 10));
+    about->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    about->setText(
+        u"<p><b>Navolta</b> versione %1</p>"
+        u"<p>Il software per le imprese di noleggio con conducente (NCC) che compila, archivia e stampa "
+        u"i Fogli di Servizio cartacei da tenere a bordo delle vetture e gestisce l'archivio dei "
+        u"conducenti con il veicolo assegnato a ciascuno.</p>"
+        u"<p>Tutti i dati risiedono nella cartella del programma: per farne una copia di sicurezza basta "
+        u"copiare l'intera cartella su un altro disco o su una chiavetta USB.</p>"
+        u"<p>Realizzato da %2.<br>Per assistenza e suggerimenti scrivere a:</p>"_qs.arg(
+            QCoreApplication::applicationVersion().isEmpty() ? u"1.0"_qs
+                                                             : QCoreApplication::applicationVersion(),
+            maker::kName));
+    about->setGeometry(24, 104, 425, 330);
+
+    auto *mail = new Link(u"imgEmail"_qs, u"busta"_qs, u"lnkWeb"_qs, maker::kEmail, this);
+    mail->setGeometry(24, 444, 425, 40);
+    connect(mail, &Link::clicked, this, [] { TMisc::Open(u"\"mailto:"_qs + maker::kEmail + u'"'); });
+
+    QPushButton *close = widgets::button(this, u"btnChiudi"_qs, u"Chiudi"_qs, {174, 515, 124, 42});
+    close->setFont(look::font(u"Verdana"_qs, 12, true));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}

@@ -1,0 +1,511 @@
+#include "drivers/Anagrafica.h"
+
+#include "app/Guida.h"
+#include "app/GuideTexts.h"
+#include "app/OpenURL.h"
+#include "checks/Carta.h"
+#include "checks/Iban.h"
+#include "checks/Openers.h"
+#include "checks/PartitaIva.h"
+#include "storage/Archives.h"
+#include "storage/Browsing.h"
+#include "storage/Text.h"
+#include "ui/ArchiveEditing.h"
+#include "ui/DigitsOnlyTyping.h"
+#include "ui/EnterChain.h"
+#include "ui/FocusHighlight.h"
+#include "ui/InfoLine.h"
+#include "ui/MessageBox.h"
+#include "ui/Picture.h"
+#include "ui/TypingLimit.h"
+#include "ui/UpperCaseTyping.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+using driver::Field;
+
+namespace {
+
+enum class Typing
+{
+    Free,
+    Capitals,
+    Trimmed,
+    Digits
+};
+
+// The 26 input boxes in Enter and tab order, which is the record's order of its text fields. Each
+// sits in a section row, labelled above; x is from the left of the section's boxes.
+struct InputSpec
+{
+    Field field;
+    const char16_t *name;
+    const char16_t *labelName;
+    const char16_t *label;
+    int section, row, x, width;
+    Typing typing;
+    const char16_t *required; // the warning when Save finds it empty
+};
+
+const InputSpec kInputs[] = {
+    {Field::Conducente, u"txtConducente", u"lblCampo01", u"Cognome e nome:", 0, 0, 0, 250, Typing::Free,
+     u"Attenzione: per salvare la scheda è necessario indicare il nome del conducente."},
+    {Field::Patenti, u"txtPatenti", u"lblCampo02", u"Patenti di guida:", 0, 0, 260, 200, Typing::Free,
+     nullptr},
+    {Field::Recapito, u"txtRecapito", u"lblCampo03", u"Recapito preferenziale:", 0, 0, 470, 200, Typing::Free,
+     nullptr},
+    {Field::Via, u"txtVia", u"lblCampo04", u"Via / Piazza e numero civico:", 0, 1, 0, 300, Typing::Free,
+     nullptr},
+    {Field::Cap, u"txtCap", u"lblCampo05", u"CAP:", 0, 1, 310, 90, Typing::Free, nullptr},
+    {Field::Citta, u"txtCitta", u"lblCampo06", u"Città:", 0, 1, 410, 190, Typing::Free, nullptr},
+    {Field::Prov, u"txtProv", u"lblCampo07", u"Prov.", 0, 1, 610, 60, Typing::Capitals, nullptr},
+    {Field::Compensi, u"txtCompensi", u"lblCampo08", u"Compensi pattuiti:", 0, 2, 0, 670, Typing::Free,
+     nullptr},
+    {Field::TelCasa, u"txtTelCasa", u"lblCampo09", u"Tel. casa:", 1, 0, 0, 210, Typing::Free, nullptr},
+    {Field::TelUff, u"txtTelUff", u"lblCampo10", u"Tel. ufficio:", 1, 0, 220, 210, Typing::Free, nullptr},
+    {Field::TelCel, u"txtTelCel", u"lblCampo11", u"Tel. cellulare:", 1, 0, 440, 230, Typing::Free,
+     u"Attenzione: per salvare la scheda è necessario indicare il numero di cellulare del conducente."},
+    {Field::Fax, u"txtFax", u"lblCampo12", u"PEC:", 1, 1, 0, 320, Typing::Trimmed, nullptr},
+    {Field::Email, u"txtEmail", u"lblCampo13", u"E-mail:", 1, 1, 330, 300, Typing::Trimmed, nullptr},
+    {Field::CodFisc, u"txtCodFisc", u"lblCampo14", u"Codice fiscale:", 2, 0, 0, 220, Typing::Capitals,
+     nullptr},
+    {Field::Carta, u"txtCarta", u"lblCampo15", u"Carta di credito n.", 2, 0, 270, 240, Typing::Digits,
+     nullptr},
+    {Field::ScadeCarta, u"txtScadeCarta", u"lblCampo16", u"Scadenza:", 2, 0, 560, 110, Typing::Free, nullptr},
+    {Field::PartitaIva, u"txtPartitaIva", u"lblCampo17", u"Partita IVA:", 2, 1, 0, 180, Typing::Digits,
+     nullptr},
+    {Field::Iban, u"txtIban", u"lblCampo18", u"IBAN:", 2, 1, 230, 400, Typing::Capitals, nullptr},
+    {Field::Veicolo, u"txtVeicolo", u"lblCampo19", u"Tipo veicolo assegnato:", 3, 0, 0, 220, Typing::Free,
+     nullptr},
+    {Field::Marca, u"txtMarca", u"lblCampo20", u"Marca:", 3, 0, 230, 210, Typing::Free,
+     u"Attenzione: per salvare la scheda è necessario indicare la marca del veicolo abbinato al conducente."},
+    {Field::Modello, u"txtModello", u"lblCampo21", u"Modello:", 3, 0, 450, 220, Typing::Free,
+     u"Attenzione: per salvare la scheda è necessario indicare il modello del veicolo abbinato al "
+     u"conducente."},
+    {Field::Colore, u"txtColore", u"lblCampo22", u"Colore:", 3, 1, 0, 210, Typing::Free, nullptr},
+    {Field::Alimentazione, u"txtAlimentazione", u"lblCampo23", u"Alimentazione:", 3, 1, 220, 210,
+     Typing::Free, nullptr},
+    {Field::Targa, u"txtTarga", u"Label1", u"Targa:", 3, 1, 440, 230, Typing::Capitals,
+     u"Attenzione: per salvare la scheda è necessario indicare la targa del veicolo abbinato al conducente."},
+    {Field::Programma, u"txtProgramma", u"lblCampo24", u"Programma ferie:", 4, 0, 0, 520, Typing::Free,
+     nullptr},
+    {Field::Note, u"txtNote", u"lblCampo25", u"Note:", 4, 1, 0, 520, Typing::Free, nullptr},
+};
+static_assert(std::size(kInputs) == 26);
+
+// The province list, in the order the drop-down shows it.
+const char16_t *const kProvinces[] = {
+    u"AG", u"AL", u"AN", u"AO", u"AP", u"AQ", u"AR", u"AT", u"AV", u"BA", u"BG", u"BI", u"BL", u"BN",
+    u"BO", u"BR", u"BS", u"BT", u"BZ", u"CA", u"CB", u"CE", u"CH", u"CI", u"CL", u"CN", u"CO", u"CR",
+    u"CS", u"CT", u"CZ", u"EE", u"EN", u"FC", u"FE", u"FG", u"FI", u"FM", u"FO", u"FR", u"GE", u"GO",
+    u"GR", u"IM", u"IS", u"KR", u"LC", u"LE", u"LI", u"LO", u"LT", u"LU", u"MB", u"MC", u"MD", u"ME",
+    u"MI", u"MN", u"MO", u"MS", u"MT", u"NA", u"NO", u"NU", u"OG", u"OR", u"OT", u"PA", u"PC", u"PD",
+    u"PE", u"PG", u"PI", u"PN", u"PO", u"PR", u"PT", u"PU", u"PV", u"PZ", u"RA", u"RC", u"RE", u"RG",
+    u"RI", u"RM", u"RN", u"RO", u"SA", u"SI", u"SO", u"SP", u"SR", u"SS", u"SV", u"TA", u"TE", u"TN",
+    u"TO", u"TP", u"TR", u"TS", u"TV", u"UD", u"VA", u"VB", u"VC", u"VE", u"VI", u"VR", u"VT", u"VV",
+};
+static_assert(std::size(kProvinces) == 112);
+
+struct SectionSpec
+{
+    int top;
+    int rows;
+    const char16_t *icon;
+};
+const SectionSpec kSections[] = {
+    {6, 3, u"conducente"}, {168, 2, u"telefono"},   {280, 2, u"codfisc"},
+    {392, 2, u"veicolo"},  {504, 2, u"calendario"},
+};
+constexpr int kSectionLeft = 8;
+constexpr int kSectionWidth = 752;
+constexpr int kBoxesLeft = 84;
+constexpr int kRowHeight = 50;
+
+QRect boxPlace(const InputSpec &in)
+{
+    return {kBoxesLeft + in.x, kSections[in.section].top + 6 + in.row * kRowHeight + 17, in.width, 28};
+}
+
+// The small buttons beside a box: a check or the e-mail.
+struct SideButton
+{
+    Field beside;
+    const char16_t *name;
+    const char16_t *picture;
+    const char16_t *hover;
+};
+const SideButton kSideButtons[] = {
+    {Field::Email, u"btnEmail", u"busta", u"Invia una e-mail all'indirizzo indicato."},
+    {Field::CodFisc, u"btnCodFisc", u"controlla", u"Controlla il codice fiscale."},
+    {Field::Carta, u"btnCarta", u"controlla", u"Controlla il numero di carta di credito."},
+    {Field::PartitaIva, u"btnPartitaIva", u"controlla", u"Controlla il numero di partita IVA."},
+    {Field::Iban, u"btnIban", u"controlla", u"Controlla l'IBAN."},
+};
+
+using Action = void (TfrmAnagrafica::*)();
+
+struct CommandSpec
+{
+    const char16_t *name;
+    const char16_t *caption;
+    const char16_t *hover;
+};
+const CommandSpec kCommands[] = {
+    {u"cmdNuovo", u"Nuovo", u"Prepara la schermata per la registrazione di una nuova scheda."},
+    {u"cmdDuplica", u"Duplica",
+     u"Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."},
+    {u"cmdFile", u"Allega file", u"Allega file alla scheda corrente."},
+    {u"cmdSalva", u"Salva", u"Salva la scheda corrente in archivio."},
+    {u"cmdTrova", u"Trova", u"Trova schede in archivio."},
+    {u"cmdStampa", u"Stampa", u"Stampa la scheda corrente."},
+    {u"cmdEsporta", u"Esporta archivio", u"Esporta le schede in archivio in un file di Excel."},
+    {u"cmdFerie", u"In ferie", u"Visualizza l'elenco dei conducenti attualmente in ferie."},
+    {u"cmdServizio", u"In servizio", u"Visualizza l'elenco dei conducenti attualmente in servizio."},
+    {u"cmdTrasferte", u"Sì trasferte", u"Visualizza l'elenco dei conducenti disponibili per trasferte."},
+    {u"cmdGuida", u"Guida", u"Visualizza la guida."},
+    {u"cmdEsci", u"Esci", u"Esci da questa schermata di lavoro."},
+};
+
+struct ArrowSpec
+{
+    const char16_t *name;
+    const char16_t *picture;
+    const char16_t *hover;
+    BrowseCommand command;
+};
+const ArrowSpec kArrows[] = {
+    {u"cmdPrimo", u"primo", u"Visualizza la prima scheda in archivio.", BrowseCommand::First},
+    {u"cmdIndietro", u"indietro", u"Visualizza la scheda precedente in archivio.", BrowseCommand::Previous},
+    {u"cmdAvanti", u"avanti", u"Visualizza la scheda successiva in archivio.", BrowseCommand::Next},
+    {u"cmdUltimo", u"ultimo", u"Visualizza l'ultima scheda in archivio.", BrowseCommand::Last},
+};
+
+const char16_t *const kAttachmentLabels[] = {u"lblFile01", u"lblFile02", u"lblFile03",
+                                             u"lblDesc01", u"lblDesc02", u"lblDesc03"};
+
+QLabel *shape(QWidget *parent, const QString &name, const QRect &r, const QString &fill, InfoLine *info)
+{
+    auto *s = new QLabel(parent);
+    s->setObjectName(name);
+    s->setGeometry(r);
+    s->setStyleSheet(u"#%1 { background: %2; border-radius: 4px; }"_qs.arg(name, fill));
+    info->addEmptyArea(s);
+    return s;
+}
+
+bool digitsOnly(const QString &s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+TfrmAnagrafica::TfrmAnagrafica(ProgramFolder folder, QWidget *parent)
+    : WorkWindow(u" Navolta - Archivio Conducenti"_qs, parent), m_folder(std::move(folder))
+{
+    setObjectName(u"frmAnagrafica"_qs);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    panel()->setObjectName(u"panContainer"_qs);
+    auto *inner = new QLabel(panel());
+    inner->setObjectName(u"shpContainer"_qs);
+    inner->setGeometry(0, 0, look::kPanelSize.width(), look::kPanelSize.height());
+    inner->setStyleSheet(u"#shpContainer { background: #C8D5D5; border-radius: 6px; }"_qs);
+
+    QLabel *infoBar = nullptr;
+    panInfo = new InfoLine(u"Pronto per archiviare una nuova scheda..."_qs, inner);
+    infoBar = shape(inner, u"shpInfo"_qs, {8, 618, 752, 56}, u"#3030DD"_qs, panInfo);
+    panInfo->setParent(infoBar);
+    panInfo->setGeometry(12, 0, 728, 56);
+    for (QWidget *area : {static_cast<QWidget *>(this), panel()})
+        panInfo->addEmptyArea(area);
+    panInfo->addEmptyArea(inner);
+
+    buildSections(inner);
+    buildCommands(inner);
+}
+
+void TfrmAnagrafica::buildSections(QWidget *inner)
+{
+    for (int s = 0; s < int(std::size(kSections)); ++s) {
+        const SectionSpec &spec = kSections[s];
+        const int height = 6 + spec.rows * kRowHeight;
+        const QString number = u"0%1"_qs.arg(s + 1);
+        shape(inner, u"shpSezione"_qs + number, {kSectionLeft, spec.top, kSectionWidth, height},
+              u"#E6EAEA"_qs, panInfo);
+        QLabel *back = shape(inner, u"bkgSezione"_qs + number,
+                             {kSectionLeft + 6, spec.top + 6, 62, height - 12}, u"white"_qs, panInfo);
+        auto *picture = new Picture(u"imgSezione"_qs + number, QString::fromUtf16(spec.icon), back);
+        picture->setGeometry(7, (back->height() - 48) / 2, 48, 48);
+        if (s == 3)
+            panInfo->addEmptyArea(picture);
+    }
+
+    QList<QWidget *> ring;
+    for (const InputSpec &in : kInputs) {
+        const QRect place = boxPlace(in);
+        auto *label = new QLabel(QString::fromUtf16(in.label), inner);
+        label->setObjectName(QString::fromUtf16(in.labelName));
+        label->setFont(look::font(u"Verdana"_qs, 8, true));
+        label->move(place.x(), place.y() - 17);
+        label->adjustSize();
+
+        QLineEdit *box = nullptr;
+        QWidget *control = nullptr;
+        if (in.field == Field::Prov) {
+            txtProv = new QComboBox(inner);
+            txtProv->setObjectName(QString::fromUtf16(in.name));
+            txtProv->setEditable(true);
+            txtProv->setInsertPolicy(QComboBox::NoInsert);
+            for (const char16_t *code : kProvinces)
+                txtProv->addItem(QString::fromUtf16(code));
+            txtProv->setCurrentIndex(-1);
+            box = txtProv->lineEdit();
+            control = txtProv;
+        } else {
+            box = new QLineEdit(inner);
+            box->setObjectName(QString::fromUtf16(in.name));
+            control = box;
+        }
+        control->setGeometry(place);
+        control->setFont(look::font(u"Verdana"_qs, 12, true));
+        limitTyping(box, driver::kFields[int(in.field)].capacity);
+        focus::addHighlightRectangle(control);
+        switch (in.typing) {
+        case Typing::Capitals:
+            upperCaseWhileTyping(box);
+            break;
+        case Typing::Trimmed:
+            trimWhileTyping(box);
+            break;
+        case Typing::Digits:
+            digitsOnlyTyping(box);
+            break;
+        case Typing::Free:
+            break;
+        }
+        m_boxes[int(in.field)] = box;
+        ring << control;
+    }
+    enterkey::chain(ring);
+
+    // The province: the list's selection is reset as the box takes the focus, the text tidied as it
+    // leaves. A partita IVA holding anything but digits is emptied as the focus leaves it.
+    class FocusRules : public QObject
+    {
+    public:
+        FocusRules(TfrmAnagrafica *editor) : QObject(editor), m_editor(editor) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            QComboBox *prov = m_editor->province();
+            if (watched == prov && event->type() == QEvent::FocusIn) {
+                const QString typed = prov->currentText();
+                prov->setCurrentIndex(-1);
+                prov->setEditText(typed);
+            } else if (watched == prov && event->type() == QEvent::FocusOut) {
+                prov->setEditText(text::capitals(text::trimmed(prov->currentText())));
+            } else if (event->type() == QEvent::FocusOut) {
+                QLineEdit *partitaIva = m_editor->box(Field::PartitaIva);
+                if (!digitsOnly(partitaIva->text()))
+                    partitaIva->clear();
+            }
+            return false;
+        }
+
+    private:
+        TfrmAnagrafica *m_editor;
+    };
+    auto *rules = new FocusRules(this);
+    txtProv->installEventFilter(rules);
+    box(Field::PartitaIva)->installEventFilter(rules);
+
+    const std::pair<const char16_t *, int> checks[] = {{u"chkFerie", 0}, {u"chkTrasferte", 1}};
+    for (const auto &[name, row] : checks) {
+        auto *check = new QCheckBox(row == 0 ? u"In ferie"_qs : u"Sì trasferte"_qs, inner);
+        check->setObjectName(QString::fromUtf16(name));
+        check->setFont(look::font(u"Verdana"_qs, 10, true));
+        check->setGeometry(kBoxesLeft + 540, kSections[4].top + 6 + row * kRowHeight + 17, 130, 28);
+        look::setHandCursor(check);
+        panInfo->setHoverText(check, row == 0
+                                         ? u"Spunta questa casella per annotare che il conducente è "
+                                           u"attualmente in ferie."_qs
+                                         : u"Spunta questa casella per annotare che il conducente è disposto "
+                                           u"ad effettuare lunghe trasferte."_qs);
+        (row == 0 ? chkFerie : chkTrasferte) = check;
+    }
+    setTabOrder(box(Field::Programma), chkFerie);
+    setTabOrder(chkFerie, box(Field::Note));
+    setTabOrder(box(Field::Note), chkTrasferte);
+
+    for (int i = 0; i < int(m_attachments.size()); ++i) {
+        m_attachments[i] = new QLabel(inner);
+        m_attachments[i]->setObjectName(QString::fromUtf16(kAttachmentLabels[i]));
+        m_attachments[i]->hide();
+    }
+
+    for (const SideButton &b : kSideButtons) {
+        const QRect place = boxPlace(kInputs[int(b.beside)]);
+        auto *button = new Picture(QString::fromUtf16(b.name), QString::fromUtf16(b.picture), inner, true);
+        button->setGeometry(place.right() + 5, place.y(), 28, 28);
+        panInfo->setHoverText(button, QString::fromUtf16(b.hover));
+    }
+}
+
+void TfrmAnagrafica::buildCommands(QWidget *inner)
+{
+    QLabel *column = shape(inner, u"panControlli"_qs, {768, 6, 219, 604}, u"white"_qs, panInfo);
+    int y = 8;
+    for (const CommandSpec &c : kCommands) {
+        auto *command = new Picture(QString::fromUtf16(c.name), u"pulsante"_qs, column, true);
+        command->setCaption(QString::fromUtf16(c.caption), look::font(u"Verdana"_qs, 11, true));
+        command->setGeometry(8, y, 203, 40);
+        panInfo->setHoverText(command, QString::fromUtf16(c.hover));
+        y += 46;
+    }
+    auto *decoration = new Picture(u"imgDecoro"_qs, u"areaconducenti"_qs, column);
+    decoration->setGeometry(8, y + 4, 203, column->height() - y - 12);
+    panInfo->addEmptyArea(decoration);
+
+    QLabel *arrows = shape(inner, u"shpFrecce"_qs, {768, 618, 219, 56}, u"white"_qs, panInfo);
+    int x = 8;
+    for (const ArrowSpec &a : kArrows) {
+        auto *arrow = new Picture(QString::fromUtf16(a.name), QString::fromUtf16(a.picture), arrows, true);
+        arrow->setGeometry(x, 10, 36, 36);
+        panInfo->setHoverText(arrow, QString::fromUtf16(a.hover));
+        connect(arrow, &Picture::clicked, this, [this, command = a.command] { browse(command); });
+        x += 40;
+        if (a.command == BrowseCommand::Previous) {
+            lblPosizione = new QLabel(arrows);
+            lblPosizione->setObjectName(u"lblPosizione"_qs);
+            lblPosizione->setAlignment(Qt::AlignCenter);
+            lblPosizione->setFont(look::font(u"Verdana"_qs, 12, true));
+            lblPosizione->setGeometry(x, 10, 43, 36);
+            panInfo->addEmptyArea(lblPosizione);
+            x += 47;
+        }
+    }
+
+    const std::pair<const char16_t *, std::function<void()>> actions[] = {
+        {u"cmdNuovo", [this] { newRecord(); }},
+        {u"cmdDuplica", [this] { duplicate(); }},
+        {u"cmdSalva", [this] { save(); }},
+        {u"cmdGuida", [this] { showGuide(m_folder, guide::drivers(), this); }},
+        {u"cmdEsci", [this] { close(); }},
+        {u"btnEmail", [this] { sendEmail(); }},
+        {u"btnCodFisc", [this] { openCodiceFiscaleCheck(this, box(Field::CodFisc)->text()); }},
+        {u"btnPartitaIva", [this] { openCheck<TfrmPartitaIva>(this, box(Field::PartitaIva)->text()); }},
+        {u"btnCarta", [this] { openCheck<TfrmCarta>(this, box(Field::Carta)->text()); }},
+        {u"btnIban", [this] { openCheck<TfrmIban>(this, box(Field::Iban)->text()); }},
+    };
+    for (const auto &[name, action] : actions)
+        connect(findChild<Picture *>(QString::fromUtf16(name)), &Picture::clicked, this, action);
+}
+
+QLineEdit *TfrmAnagrafica::box(Field field) const { return m_boxes[int(field)]; }
+
+void TfrmAnagrafica::newRecord()
+{
+    for (QLineEdit *b : m_boxes)
+        putText(b, {});
+    txtProv->setCurrentIndex(-1);
+    chkFerie->setChecked(false);
+    chkTrasferte->setChecked(false);
+    for (QLabel *label : m_attachments)
+        label->clear();
+    lblPosizione->clear();
+    box(Field::Conducente)->setFocus();
+}
+
+DriverRecord TfrmAnagrafica::recordOnScreen() const
+{
+    DriverRecord record;
+    for (int f = 0; f < int(m_boxes.size()); ++f)
+        record.Record::setText(f, m_boxes[f]->text());
+    record.setText(Field::Ferie, chkFerie->isChecked() ? driver::kYes : driver::kNo);
+    record.setText(Field::Trasferte, chkTrasferte->isChecked() ? driver::kYes : driver::kNo);
+    for (int i = 0; i < int(m_attachments.size()); ++i)
+        record.Record::setText(int(Field::File01) + i, m_attachments[i]->text());
+    return record;
+}
+
+void TfrmAnagrafica::showRecord(qint64 position, const DriverRecord &record)
+{
+    for (int f = 0; f < int(m_boxes.size()); ++f)
+        putText(m_boxes[f], record.Record::text(f));
+    const std::pair<Field, QCheckBox *> flags[] = {{Field::Ferie, chkFerie},
+                                                   {Field::Trasferte, chkTrasferte}};
+    for (const auto &[field, check] : flags) {
+        const QString flag = record.text(field);
+        if (flag == driver::kYes || flag == driver::kNo)
+            check->setChecked(flag == driver::kYes);
+    }
+    for (int i = 0; i < int(m_attachments.size()); ++i)
+        m_attachments[i]->setText(record.Record::text(int(Field::File01) + i));
+    lblPosizione->setText(positionLabel(position));
+}
+
+void TfrmAnagrafica::save()
+{
+    for (const InputSpec &in : kInputs) {
+        if (in.required && text::isBlank(box(in.field)->text())) {
+            MessageBox::warning(this, QString::fromUtf16(in.required));
+            (in.field == Field::Prov ? static_cast<QWidget *>(txtProv) : box(in.field))->setFocus();
+            return;
+        }
+    }
+    ArchiveFile archive = driverArchive(m_folder);
+    editing::save(this, archive, lblPosizione, recordOnScreen().bytes(), MessageType::Error);
+}
+
+void TfrmAnagrafica::duplicate()
+{
+    if (text::isBlank(lblPosizione->text())) {
+        MessageBox::warning(
+            this, u"Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa "
+                  u"è stata inserita in archivio."_qs);
+        return;
+    }
+    for (QLabel *label : m_attachments)
+        label->clear();
+    lblPosizione->clear();
+    ArchiveFile archive = driverArchive(m_folder);
+    if (!archive.open()) {
+        MessageBox::error(this, ArchiveFile::accessMessage());
+        return;
+    }
+    box(Field::Conducente)->setFocus();
+    archive.close();
+    MessageBox::information(this,
+                            u"E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                            u"Al termine premere Salva per inserire la scheda in archivio."_qs);
+}
+
+void TfrmAnagrafica::browse(BrowseCommand command)
+{
+    ArchiveFile archive = driverArchive(m_folder);
+    editing::browse(this, archive, lblPosizione, command, [this](qint64 position, const QByteArray &bytes) {
+        showRecord(position, DriverRecord(bytes));
+    });
+}
+
+void TfrmAnagrafica::sendEmail()
+{
+    TMisc::Open(u"\"mailto:"_qs + text::trimmed(box(Field::Email)->text()) + u'"');
+}
+
+void TfrmAnagrafica::showEvent(QShowEvent *event)
+{
+    WorkWindow::showEvent(event);
+    if (!event->spontaneous())
+        newRecord();
+}
+
+void TfrmAnagrafica::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    Q_EMIT closed();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "storage/DriverRecord.h"
+#include "storage/ProgramFolder.h"
+#include "ui/Look.h"
+
+#include <array>
+
+class InfoLine;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+enum class BrowseCommand;
+
+// The driver registry, "Archivio Conducenti": one driver and vehicle at a time, saved into and
+// browsed from Conducenti.pro. Long-lived: the launcher shows it, closing it brings the launcher back.
+class TfrmAnagrafica : public WorkWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmAnagrafica(ProgramFolder folder, QWidget *parent = nullptr);
+
+    // Puts a stored driver on screen as record P; nothing else changes.
+    void showRecord(qint64 position, const DriverRecord &record);
+
+    // The edit box of a text field; the province is the edit box of txtProv.
+    QLineEdit *box(driver::Field field) const;
+    QComboBox *province() const { return txtProv; }
+
+    // Commands.
+    void newRecord();
+    void save();
+    void duplicate();
+    void browse(BrowseCommand command);
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildSections(QWidget *inner);
+    void buildCommands(QWidget *inner);
+    void sendEmail();
+    DriverRecord recordOnScreen() const;
+
+    ProgramFolder m_folder;
+    std::array<QLineEdit *, int(driver::Field::Note) + 1> m_boxes{};
+    QComboBox *txtProv = nullptr;
+    QCheckBox *chkFerie = nullptr;
+    QCheckBox *chkTrasferte = nullptr;
+    std::array<QLabel *, 6> m_attachments{}; // lblFile01-03, lblDesc01-03, in record order
+    QLabel *lblPosizione = nullptr;
+    InfoLine *panInfo = nullptr;
+};

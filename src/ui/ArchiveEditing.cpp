@@ -1,0 +1,89 @@
+#include "ui/ArchiveEditing.h"
+
+#include "storage/ArchiveFile.h"
+#include "storage/Browsing.h"
+#include "storage/Text.h"
+
+#include <QLabel>
+
+namespace editing {
+
+namespace {
+void report(QWidget *parent, MessageType type, const QString &text)
+{
+    type == MessageType::Error ? MessageBox::error(parent, text) : MessageBox::warning(parent, text);
+}
+} // namespace
+
+QString emptyArchiveMessage() { return u"L'archivio non contiene nessuna scheda."_qs; }
+
+void save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record,
+          MessageType failure)
+{
+    if (!archive.open()) {
+        report(parent, failure, ArchiveFile::accessMessage());
+        return;
+    }
+    const QString shown = text::trimmed(position->text());
+    if (shown.isEmpty()) {
+        const qint64 appended = archive.append(record);
+        archive.close();
+        if (appended == 0) {
+            report(parent, failure, ArchiveFile::accessMessage());
+            return;
+        }
+        position->setText(positionLabel(appended));
+        MessageBox::information(parent, u"La scheda corrente è stata inserita in archivio."_qs);
+        return;
+    }
+    const qint64 at = shown.toLongLong();
+    if (at < 1 || at > archive.count()) {
+        archive.close();
+        MessageBox::error(
+            parent, u"Attenzione: la scheda n. %1 non è più presente in archivio, che nel frattempo "
+                    u"è stato sostituito o ridotto.\r\n\r\nLa scheda non è stata salvata."_qs.arg(shown));
+        return;
+    }
+    const bool written = archive.write(at, record);
+    archive.close();
+    if (!written) {
+        report(parent, failure, ArchiveFile::accessMessage());
+        return;
+    }
+    position->setText(positionLabel(at));
+    MessageBox::information(
+        parent, u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_qs);
+}
+
+void browse(QWidget *parent, ArchiveFile &archive, QLabel *position, BrowseCommand command,
+            const std::function<void(qint64, const QByteArray &)> &show)
+{
+    if (!archive.open()) {
+        MessageBox::error(parent, ArchiveFile::accessMessage());
+        return;
+    }
+    const BrowseStep step = ::browse(command, position->text(), archive.count());
+    switch (step.kind) {
+    case BrowseStep::Show: {
+        QByteArray bytes;
+        const bool read = archive.read(step.position, bytes);
+        archive.close();
+        if (!read) {
+            MessageBox::error(parent, ArchiveFile::accessMessage());
+            return;
+        }
+        show(step.position, bytes);
+        break;
+    }
+    case BrowseStep::EmptyArchive:
+        archive.close();
+        if (step.clearLabel)
+            position->clear();
+        MessageBox::information(parent, emptyArchiveMessage());
+        break;
+    case BrowseStep::Nothing:
+        break;
+    }
+}
+
+} // namespace editing

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/MessageBox.h"
+
+#include <QByteArray>
+#include <functional>
+
+class ArchiveFile;
+class QLabel;
+class QWidget;
+enum class BrowseCommand;
+
+// What both editors do with their archive, the record's position kept in their position label:
+// an empty label is a record not yet stored.
+namespace editing {
+
+// Overwrites the record at the label's position, or appends it and puts its position in the label;
+// then tells the user. A file failure shows the access message as `failure`; a position past the
+// end of the archive (replaced by a shorter one meanwhile) is refused rather than leaving a gap.
+void save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record,
+          MessageType failure);
+
+// One browsing arrow: shows the record it leads to through `show`, or says the archive is empty.
+void browse(QWidget *parent, ArchiveFile &archive, QLabel *position, BrowseCommand command,
+            const std::function<void(qint64, const QByteArray &)> &show);
+
+QString emptyArchiveMessage();
+
+} // namespace editing

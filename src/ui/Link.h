@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class Picture;
+class QLabel;
+
+// A link: a small icon and a line of underlined text that react alike. Dark blue, orange while a
+// mouse button is held down on it; a click emits clicked().
+class Link : public QWidget
+{
+    Q_OBJECT
+public:
+    Link(const QString &iconName, const QString &icon, const QString &textName, const QString &text,
+         QWidget *parent);
+
+    QLabel *label() const { return m_text; }
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setPressed(bool pressed);
+
+    Picture *m_icon;
+    QLabel *m_text;
+};

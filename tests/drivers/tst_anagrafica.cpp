@@ -1,0 +1,318 @@
+#include "GuiHelpers.h"
+#include "RecordingMessageBox.h"
+#include "RecordingShell.h"
+#include "checks/CheckWindow.h"
+#include "drivers/Anagrafica.h"
+#include "storage/Archives.h"
+#include "ui/InfoLine.h"
+#include "ui/Picture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+using driver::Field;
+
+namespace {
+const QString kInserted = u"La scheda corrente è stata inserita in archivio."_qs;
+const QString kUpdated = u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_qs;
+const QString kEmpty = u"L'archivio non contiene nessuna scheda."_qs;
+constexpr int kSize = 3206;
+} // namespace
+
+class TestAnagrafica : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<TfrmAnagrafica> m_editor;
+    std::unique_ptr<RecordingMessageBox> m_messages;
+
+    QLineEdit *box(Field f) const { return m_editor->box(f); }
+    QString position() const { return m_editor->findChild<QLabel *>(u"lblPosizione"_qs)->text(); }
+    QWidget *control(const char *name) const
+    {
+        return m_editor->findChild<QWidget *>(QLatin1StringView(name));
+    }
+    QCheckBox *check(const char *name) const
+    {
+        return m_editor->findChild<QCheckBox *>(QLatin1StringView(name));
+    }
+    QLabel *hidden(const char *name) const { return m_editor->findChild<QLabel *>(QLatin1StringView(name)); }
+    QString archivePath() const { return m_folder->file(driver::kArchiveName); }
+
+    void fillRequired()
+    {
+        const std::pair<Field, QString> values[] = {{Field::Conducente, u"Rossi Mario"_qs},
+                                                    {Field::TelCel, u"333 1234567"_qs},
+                                                    {Field::Marca, u"Mercedes"_qs},
+                                                    {Field::Modello, u"Classe E"_qs},
+                                                    {Field::Targa, u"ab123cd"_qs}};
+        for (const auto &[field, value] : values)
+            typeInto(box(field), value);
+    }
+
+    void storeDrivers(int n, const QString &flag = driver::kYes)
+    {
+        ArchiveFile a = driverArchive(*m_folder);
+        QVERIFY(a.open());
+        for (int i = 1; i <= n; ++i) {
+            DriverRecord r;
+            r.setText(Field::Conducente, u"Conducente %1"_qs.arg(i));
+            r.setText(Field::Ferie, flag);
+            r.setText(Field::File01, u"contratto%1.pdf"_qs.arg(i));
+            QCOMPARE(a.append(r.bytes()), i);
+        }
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_folder = std::make_unique<ProgramFolder>(m_dir->path());
+        m_messages = std::make_unique<RecordingMessageBox>();
+        m_editor = std::make_unique<TfrmAnagrafica>(*m_folder);
+        m_editor->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+    }
+    void cleanup()
+    {
+        m_editor.reset();
+        m_messages.reset();
+    }
+
+    void opensOnANewRecord()
+    {
+        QCOMPARE(m_editor->windowTitle(), u" Navolta - Archivio Conducenti"_qs);
+        QVERIFY(box(Field::Conducente)->hasFocus());
+        QVERIFY(control("effConducente")->isVisible());
+        QCOMPARE(m_editor->province()->count(), 112);
+        QCOMPARE(m_editor->province()->itemText(0), u"AG"_qs);
+        QCOMPARE(m_editor->province()->itemText(111), u"VV"_qs);
+        QCOMPARE(box(Field::Prov)->maxLength(), 2);
+        QCOMPARE(box(Field::Iban)->maxLength(), 27);
+        QCOMPARE(position(), QString());
+    }
+
+    void saveWarnsAboutRequiredBoxesInOrder()
+    {
+        const std::pair<Field, QString> order[] = {
+            {Field::Conducente,
+             u"Attenzione: per salvare la scheda è necessario indicare il nome del conducente."_qs},
+            {Field::TelCel,
+             u"Attenzione: per salvare la scheda è necessario indicare il numero di cellulare del "
+             u"conducente."_qs},
+            {Field::Marca,
+             u"Attenzione: per salvare la scheda è necessario indicare la marca del veicolo abbinato al "
+             u"conducente."_qs},
+            {Field::Modello,
+             u"Attenzione: per salvare la scheda è necessario indicare il modello del veicolo "
+             u"abbinato al conducente."_qs},
+            {Field::Targa,
+             u"Attenzione: per salvare la scheda è necessario indicare la targa del veicolo abbinato "
+             u"al conducente."_qs},
+        };
+        for (const auto &[field, message] : order) {
+            typeInto(box(field), u"  "_qs);
+            click(control("cmdSalva"));
+            QCOMPARE(m_messages->shown.size(), 1);
+            QCOMPARE(m_messages->shown[0].type, MessageType::Warning);
+            QCOMPARE(m_messages->take(), QStringList{message});
+            QVERIFY(box(field)->hasFocus());
+            typeInto(box(field), u"x"_qs);
+        }
+        click(control("cmdSalva"));
+        QCOMPARE(m_messages->take(), QStringList{kInserted});
+    }
+
+    void saveAppendsThenUpdatesInPlace()
+    {
+        fillRequired();
+        typeInto(box(Field::Citta), u"Forlì"_qs);
+        click(control("cmdSalva"));
+        QCOMPARE(m_messages->take(), QStringList{kInserted});
+        QCOMPARE(position(), u"1"_qs);
+        QByteArray bytes = fileBytes(archivePath());
+        QCOMPARE(bytes.size(), kSize);
+        QCOMPARE(bytes.mid(0, 12), shortString("Rossi Mario"));
+        QCOMPARE(bytes.mid(287, 6), shortString("Forl\xec"));
+        QCOMPARE(bytes.mid(1161, 8), shortString("AB123CD"));
+        QCOMPARE(bytes.mid(1694, 6), QByteArray("\x02\x4E\x6F\x02\x4E\x6F")); // both flags "No"
+        QCOMPARE(bytes.mid(1700, 1), QByteArray(1, '\0'));
+
+        check("chkFerie")->setChecked(true);
+        click(control("cmdSalva"));
+        QCOMPARE(m_messages->take(), QStringList{kUpdated});
+        bytes = fileBytes(archivePath());
+        QCOMPARE(bytes.size(), kSize);
+        QCOMPARE(bytes.mid(1694, 6), QByteArray("\x02\x53\xEC\x02\x4E\x6F"));
+    }
+
+    void duplicateMakesAnUnsavedCopyWithoutAttachments()
+    {
+        click(control("cmdDuplica"));
+        QCOMPARE(m_messages->take(),
+                 QStringList{u"Attenzione: la duplicazione di una scheda può avvenire soltanto "
+                             u"dopo che questa è stata inserita in archivio."_qs});
+        QVERIFY(!QFile::exists(archivePath()));
+
+        storeDrivers(2);
+        click(control("cmdPrimo"));
+        QCOMPARE(hidden("lblFile01")->text(), u"contratto1.pdf"_qs);
+        QVERIFY(check("chkFerie")->isChecked());
+        click(control("cmdDuplica"));
+        QCOMPARE(
+            m_messages->take(),
+            QStringList{
+                u"E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\rAl termine "
+                u"premere Salva per inserire la scheda in archivio."_qs});
+        QCOMPARE(position(), QString());
+        QCOMPARE(hidden("lblFile01")->text(), QString());
+        QCOMPARE(box(Field::Conducente)->text(), u"Conducente 1"_qs);
+        QVERIFY(check("chkFerie")->isChecked());
+
+        typeInto(box(Field::TelCel), u"1"_qs);
+        typeInto(box(Field::Marca), u"Fiat"_qs);
+        typeInto(box(Field::Modello), u"Ducato"_qs);
+        typeInto(box(Field::Targa), u"zz999zz"_qs);
+        click(control("cmdSalva"));
+        QCOMPARE(m_messages->take(), QStringList{kInserted});
+        QCOMPARE(position(), u"3"_qs);
+        const QByteArray bytes = fileBytes(archivePath());
+        QCOMPARE(bytes.size(), 3 * kSize);
+        QCOMPARE(bytes.mid(1700, 15), shortString("contratto1.pdf")); // the original keeps its attachment
+        QCOMPARE(bytes.mid(2 * kSize + 1700, 1), QByteArray(1, '\0'));
+        click(control("cmdUltimo"));
+        QCOMPARE(box(Field::Targa)->text(), u"ZZ999ZZ"_qs);
+    }
+
+    void browsing()
+    {
+        click(control("cmdAvanti"));
+        QCOMPARE(m_messages->take(), QStringList{kEmpty});
+        storeDrivers(3);
+        const std::pair<const char *, QString> steps[] = {
+            {"cmdIndietro", u"1"_qs}, {"cmdAvanti", u"2"_qs},   {"cmdAvanti", u"3"_qs},
+            {"cmdAvanti", u"3"_qs},   {"cmdPrimo", u"1"_qs},    {"cmdIndietro", u"1"_qs},
+            {"cmdUltimo", u"3"_qs},   {"cmdIndietro", u"2"_qs},
+        };
+        for (const auto &[name, expected] : steps) {
+            click(control(name));
+            QCOMPARE(position(), expected);
+            QCOMPARE(box(Field::Conducente)->text(), u"Conducente "_qs + expected);
+        }
+        QVERIFY(m_messages->shown.isEmpty());
+    }
+
+    void flagsOtherThanYesOrNoLeaveTheBoxes()
+    {
+        storeDrivers(1, QString());
+        check("chkFerie")->setChecked(true);
+        click(control("cmdPrimo"));
+        QVERIFY(check("chkFerie")->isChecked());
+        QVERIFY(!check("chkTrasferte")->isChecked());
+    }
+
+    void typingRules()
+    {
+        typeInto(box(Field::Iban), u"it60 x054"_qs);
+        QCOMPARE(box(Field::Iban)->text(), u"IT60X054"_qs);
+        typeInto(box(Field::Email), u" a@b.it "_qs);
+        QCOMPARE(box(Field::Email)->text(), u"a@b.it"_qs);
+        typeInto(box(Field::Fax), u"pec@x.it "_qs);
+        QCOMPARE(box(Field::Fax)->text(), u"pec@x.it"_qs);
+        typeInto(box(Field::Carta), u"4111-1111 a"_qs);
+        QTest::keyClick(box(Field::Carta), Qt::Key_Home);
+        typeInto(box(Field::Carta), u"9"_qs);
+        QCOMPARE(box(Field::Carta)->text(), u"411111119"_qs);
+
+        box(Field::PartitaIva)->setText(u"123 45"_qs); // handed in by the program, not typed
+        box(Field::PartitaIva)->setFocus();
+        pressEnter(box(Field::PartitaIva));
+        QCOMPARE(box(Field::PartitaIva)->text(), QString());
+
+        QComboBox *prov = m_editor->province();
+        prov->setCurrentIndex(3);
+        box(Field::Citta)->setFocus();
+        pressEnter(box(Field::Citta));
+        QVERIFY(prov->hasFocus());
+        QCOMPARE(prov->currentIndex(), -1);
+        QCOMPARE(prov->currentText(), u"AO"_qs);
+        prov->lineEdit()->clear();
+        typeInto(prov, u"fc"_qs);
+        QCOMPARE(prov->currentText(), u"FC"_qs);
+        pressEnter(prov);
+        QVERIFY(box(Field::Compensi)->hasFocus());
+    }
+
+    void enterRing()
+    {
+        QWidget *current = box(Field::Conducente);
+        for (int i = 0; i < 26; ++i) {
+            pressEnter(current);
+            current = QApplication::focusWidget();
+        }
+        QVERIFY(box(Field::Conducente)->hasFocus());
+        box(Field::Note)->setFocus();
+        pressEnter(box(Field::Note));
+        QVERIFY(box(Field::Conducente)->hasFocus());
+        QVERIFY(!control("effNote")->isVisible());
+        QVERIFY(control("effConducente")->isVisible());
+        QVERIFY(m_messages->shown.isEmpty());
+    }
+
+    void emailButtonAndHover()
+    {
+        RecordingShell shell;
+        click(control("btnEmail"));
+        typeInto(box(Field::Email), u"mario@rossi.it"_qs);
+        click(control("btnEmail"));
+        QCOMPARE(shell.opened, (QStringList{u"\"mailto:\""_qs, u"\"mailto:mario@rossi.it\""_qs}));
+
+        auto info = [this] { return m_editor->findChild<InfoLine *>(u"panInfo"_qs)->text(); };
+        QTest::mouseMove(control("cmdDuplica"));
+        QCOMPARE(
+            info(),
+            u"Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."_qs);
+        QTest::mouseMove(box(Field::Via));
+        QVERIFY(!info().isEmpty());
+        QTest::mouseMove(control("lblPosizione"));
+        QCOMPARE(info(), QString());
+        QTest::mouseMove(control("chkTrasferte"));
+        QVERIFY(info().contains(u"lunghe trasferte"_qs));
+        QTest::mouseMove(control("shpSezione03"), {2, 2});
+        QCOMPARE(info(), QString());
+    }
+
+    void checkButtonsHandTheValueOver()
+    {
+        box(Field::Iban)->setText(u"IT60X0542811101000000123456"_qs);
+        box(Field::Carta)->setText(u"  4111111111111111 "_qs);
+        const std::pair<const char *, QString> buttons[] = {{"btnIban", u"frmIban"_qs},
+                                                            {"btnCarta", u"frmCarta"_qs},
+                                                            {"btnPartitaIva", u"frmPartitaIva"_qs},
+                                                            {"btnCodFisc", u"frmCodFisc"_qs}};
+        for (const auto &[button, window] : buttons) {
+            QString opened, value;
+            QTimer::singleShot(0, this, [&] {
+                auto *dialog = qobject_cast<CheckWindow *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                opened = dialog->objectName();
+                value = dialog->box()->text();
+                dialog->reject();
+            });
+            click(control(button));
+            QCOMPARE(opened, window);
+            if (window == u"frmCarta")
+                QCOMPARE(value, u"4111111111111111"_qs);
+        }
+    }
+};
+
+QTEST_MAIN(TestAnagrafica)
+#include "tst_anagrafica.moc"
