@@ -33,10 +33,10 @@ TfrmInfo::TfrmInfo(QWidget *parent) : FixedDialog(u" Informazioni su Navolta"_qs
             QCoreApplication::applicationVersion().isEmpty() ? u"1.0"_qs
                                                              : QCoreApplication::applicationVersion(),
             maker::kName));
-    about->setGeometry(24, 104, 425, 330);
+    about->setGeometry(24, 104, 425, 250);
 
     auto *mail = new Link(u"imgEmail"_qs, u"busta"_qs, u"lnkWeb"_qs, maker::kEmail, this);
-    mail->setGeometry(24, 444, 425, 40);
+    mail->setGeometry(24, 360, 425, 40);
     connect(mail, &Link::clicked, this, [] { TMisc::Open(u"\"mailto:"_qs + maker::kEmail + u'"'); });
 
     QPushButton *close = widgets::button(this, u"btnChiudi"_qs, u"Chiudi"_qs, {174, 515, 124, 42});
