@@ -44,7 +44,6 @@ enum class Typing
 struct InputSpec
 {
     Field field;
-    const char16_t *name;
     const char16_t *labelName;
     const char16_t *label;
     int section, row, x, width;
@@ -53,48 +52,48 @@ struct InputSpec
 };
 
 const InputSpec kInputs[] = {
-    {Field::Conducente, u"txtConducente", u"lblCampo01", u"Cognome e nome:", 0, 0, 0, 250, Typing::Free,
+    {Field::Conducente, u"lblCampo01", u"Cognome e nome:", 0, 0, 0, 250, Typing::Free,
      u"Attenzione: per salvare la scheda è necessario indicare il nome del conducente."},
-    {Field::Patenti, u"txtPatenti", u"lblCampo02", u"Patenti di guida:", 0, 0, 260, 200, Typing::Free,
+    {Field::Patenti, u"lblCampo02", u"Patenti di guida:", 0, 0, 260, 200, Typing::Free,
      nullptr},
-    {Field::Recapito, u"txtRecapito", u"lblCampo03", u"Recapito preferenziale:", 0, 0, 470, 200, Typing::Free,
+    {Field::Recapito, u"lblCampo03", u"Recapito preferenziale:", 0, 0, 470, 200, Typing::Free,
      nullptr},
-    {Field::Via, u"txtVia", u"lblCampo04", u"Via / Piazza e numero civico:", 0, 1, 0, 300, Typing::Free,
+    {Field::Via, u"lblCampo04", u"Via / Piazza e numero civico:", 0, 1, 0, 300, Typing::Free,
      nullptr},
-    {Field::Cap, u"txtCap", u"lblCampo05", u"CAP:", 0, 1, 310, 90, Typing::Free, nullptr},
-    {Field::Citta, u"txtCitta", u"lblCampo06", u"Città:", 0, 1, 410, 190, Typing::Free, nullptr},
-    {Field::Prov, u"txtProv", u"lblCampo07", u"Prov.", 0, 1, 610, 60, Typing::Capitals, nullptr},
-    {Field::Compensi, u"txtCompensi", u"lblCampo08", u"Compensi pattuiti:", 0, 2, 0, 670, Typing::Free,
+    {Field::Cap, u"lblCampo05", u"CAP:", 0, 1, 310, 90, Typing::Free, nullptr},
+    {Field::Citta, u"lblCampo06", u"Città:", 0, 1, 410, 190, Typing::Free, nullptr},
+    {Field::Prov, u"lblCampo07", u"Prov.", 0, 1, 610, 60, Typing::Capitals, nullptr},
+    {Field::Compensi, u"lblCampo08", u"Compensi pattuiti:", 0, 2, 0, 670, Typing::Free,
      nullptr},
-    {Field::TelCasa, u"txtTelCasa", u"lblCampo09", u"Tel. casa:", 1, 0, 0, 210, Typing::Free, nullptr},
-    {Field::TelUff, u"txtTelUff", u"lblCampo10", u"Tel. ufficio:", 1, 0, 220, 210, Typing::Free, nullptr},
-    {Field::TelCel, u"txtTelCel", u"lblCampo11", u"Tel. cellulare:", 1, 0, 440, 230, Typing::Free,
+    {Field::TelCasa, u"lblCampo09", u"Tel. casa:", 1, 0, 0, 210, Typing::Free, nullptr},
+    {Field::TelUff, u"lblCampo10", u"Tel. ufficio:", 1, 0, 220, 210, Typing::Free, nullptr},
+    {Field::TelCel, u"lblCampo11", u"Tel. cellulare:", 1, 0, 440, 230, Typing::Free,
      u"Attenzione: per salvare la scheda è necessario indicare il numero di cellulare del conducente."},
-    {Field::Fax, u"txtFax", u"lblCampo12", u"PEC:", 1, 1, 0, 320, Typing::Trimmed, nullptr},
-    {Field::Email, u"txtEmail", u"lblCampo13", u"E-mail:", 1, 1, 330, 300, Typing::Trimmed, nullptr},
-    {Field::CodFisc, u"txtCodFisc", u"lblCampo14", u"Codice fiscale:", 2, 0, 0, 220, Typing::Capitals,
+    {Field::Fax, u"lblCampo12", u"PEC:", 1, 1, 0, 320, Typing::Trimmed, nullptr},
+    {Field::Email, u"lblCampo13", u"E-mail:", 1, 1, 330, 300, Typing::Trimmed, nullptr},
+    {Field::CodFisc, u"lblCampo14", u"Codice fiscale:", 2, 0, 0, 220, Typing::Capitals,
      nullptr},
-    {Field::Carta, u"txtCarta", u"lblCampo15", u"Carta di credito n.", 2, 0, 270, 240, Typing::Digits,
+    {Field::Carta, u"lblCampo15", u"Carta di credito n.", 2, 0, 270, 240, Typing::Digits,
      nullptr},
-    {Field::ScadeCarta, u"txtScadeCarta", u"lblCampo16", u"Scadenza:", 2, 0, 560, 110, Typing::Free, nullptr},
-    {Field::PartitaIva, u"txtPartitaIva", u"lblCampo17", u"Partita IVA:", 2, 1, 0, 180, Typing::Digits,
+    {Field::ScadeCarta, u"lblCampo16", u"Scadenza:", 2, 0, 560, 110, Typing::Free, nullptr},
+    {Field::PartitaIva, u"lblCampo17", u"Partita IVA:", 2, 1, 0, 180, Typing::Digits,
      nullptr},
-    {Field::Iban, u"txtIban", u"lblCampo18", u"IBAN:", 2, 1, 230, 400, Typing::Capitals, nullptr},
-    {Field::Veicolo, u"txtVeicolo", u"lblCampo19", u"Tipo veicolo assegnato:", 3, 0, 0, 220, Typing::Free,
+    {Field::Iban, u"lblCampo18", u"IBAN:", 2, 1, 230, 400, Typing::Capitals, nullptr},
+    {Field::Veicolo, u"lblCampo19", u"Tipo veicolo assegnato:", 3, 0, 0, 220, Typing::Free,
      nullptr},
-    {Field::Marca, u"txtMarca", u"lblCampo20", u"Marca:", 3, 0, 230, 210, Typing::Free,
+    {Field::Marca, u"lblCampo20", u"Marca:", 3, 0, 230, 210, Typing::Free,
      u"Attenzione: per salvare la scheda è necessario indicare la marca del veicolo abbinato al conducente."},
-    {Field::Modello, u"txtModello", u"lblCampo21", u"Modello:", 3, 0, 450, 220, Typing::Free,
+    {Field::Modello, u"lblCampo21", u"Modello:", 3, 0, 450, 220, Typing::Free,
      u"Attenzione: per salvare la scheda è necessario indicare il modello del veicolo abbinato al "
      u"conducente."},
-    {Field::Colore, u"txtColore", u"lblCampo22", u"Colore:", 3, 1, 0, 210, Typing::Free, nullptr},
-    {Field::Alimentazione, u"txtAlimentazione", u"lblCampo23", u"Alimentazione:", 3, 1, 220, 210,
+    {Field::Colore, u"lblCampo22", u"Colore:", 3, 1, 0, 210, Typing::Free, nullptr},
+    {Field::Alimentazione, u"lblCampo23", u"Alimentazione:", 3, 1, 220, 210,
      Typing::Free, nullptr},
-    {Field::Targa, u"txtTarga", u"Label1", u"Targa:", 3, 1, 440, 230, Typing::Capitals,
+    {Field::Targa, u"Label1", u"Targa:", 3, 1, 440, 230, Typing::Capitals,
      u"Attenzione: per salvare la scheda è necessario indicare la targa del veicolo abbinato al conducente."},
-    {Field::Programma, u"txtProgramma", u"lblCampo24", u"Programma ferie:", 4, 0, 0, 520, Typing::Free,
+    {Field::Programma, u"lblCampo24", u"Programma ferie:", 4, 0, 0, 520, Typing::Free,
      nullptr},
-    {Field::Note, u"txtNote", u"lblCampo25", u"Note:", 4, 1, 0, 520, Typing::Free, nullptr},
+    {Field::Note, u"lblCampo25", u"Note:", 4, 1, 0, 520, Typing::Free, nullptr},
 };
 static_assert(std::size(kInputs) == 26);
 
@@ -185,9 +184,6 @@ const ArrowSpec kArrows[] = {
     {u"cmdUltimo", u"ultimo", u"Visualizza l'ultima scheda in archivio.", BrowseCommand::Last},
 };
 
-const char16_t *const kAttachmentLabels[] = {u"lblFile01", u"lblFile02", u"lblFile03",
-                                             u"lblDesc01", u"lblDesc02", u"lblDesc03"};
-
 QLabel *shape(QWidget *parent, const QString &name, const QRect &r, const QString &fill, InfoLine *info)
 {
     auto *s = new QLabel(parent);
@@ -258,7 +254,7 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
         QWidget *control = nullptr;
         if (in.field == Field::Prov) {
             txtProv = new QComboBox(inner);
-            txtProv->setObjectName(QString::fromUtf16(in.name));
+            txtProv->setObjectName(QLatin1StringView(driver::kFields[int(in.field)].control));
             txtProv->setEditable(true);
             txtProv->setInsertPolicy(QComboBox::NoInsert);
             for (const char16_t *code : kProvinces)
@@ -268,7 +264,7 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
             control = txtProv;
         } else {
             box = new QLineEdit(inner);
-            box->setObjectName(QString::fromUtf16(in.name));
+            box->setObjectName(QLatin1StringView(driver::kFields[int(in.field)].control));
             control = box;
         }
         control->setGeometry(place);
@@ -323,10 +319,10 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
     txtProv->installEventFilter(rules);
     box(Field::PartitaIva)->installEventFilter(rules);
 
-    const std::pair<const char16_t *, int> checks[] = {{u"chkFerie", 0}, {u"chkTrasferte", 1}};
-    for (const auto &[name, row] : checks) {
+    for (const Field flag : {Field::Ferie, Field::Trasferte}) {
+        const int row = flag == Field::Ferie ? 0 : 1;
         auto *check = new QCheckBox(row == 0 ? u"In ferie"_qs : u"Sì trasferte"_qs, inner);
-        check->setObjectName(QString::fromUtf16(name));
+        check->setObjectName(QLatin1StringView(driver::kFields[int(flag)].control));
         check->setFont(look::font(u"Verdana"_qs, 10, true));
         check->setGeometry(kBoxesLeft + 540, kSections[4].top + 6 + row * kRowHeight + 17, 130, 28);
         look::setHandCursor(check);
@@ -343,7 +339,7 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
 
     for (int i = 0; i < int(m_attachments.size()); ++i) {
         m_attachments[i] = new QLabel(inner);
-        m_attachments[i]->setObjectName(QString::fromUtf16(kAttachmentLabels[i]));
+        m_attachments[i]->setObjectName(QLatin1StringView(driver::kFields[int(Field::File01) + i].control));
         m_attachments[i]->hide();
     }
 

@@ -31,7 +31,6 @@ const QString kIniKey = u"Vettore NCC"_qs;
 struct BoxSpec
 {
     Field field;
-    const char16_t *name;
     const char16_t *labelName; // nullptr: the section title or a picture names the box
     const char16_t *label;
     const char16_t *required; // the warning when Save finds the box empty; nullptr when optional
@@ -40,36 +39,36 @@ struct BoxSpec
 };
 
 const BoxSpec kBoxes[] = {
-    {Field::Numero, u"txtNumero", nullptr, nullptr,
+    {Field::Numero, nullptr, nullptr,
      u"Attenzione: per salvare la scheda è necessario indicare il numero progressivo del Foglio di Servizio.",
      false, true},
-    {Field::Tipo, u"txtTipo", u"lblCampo001", u"Tipo Foglio:",
+    {Field::Tipo, u"lblCampo001", u"Tipo Foglio:",
      u"Attenzione: per salvare la scheda è necessario indicare il tipo di modello di Foglio di servizio (A, "
      u"B o C).",
      true, true},
-    {Field::Id, u"txtID", u"lblCampo002", u"ID Foglio precedente:", nullptr, false, true},
-    {Field::Prenotazione, u"txtPrenotazione", u"lblCampo003", u"Data e ora prenotazione:", nullptr, false,
+    {Field::Id, u"lblCampo002", u"ID Foglio precedente:", nullptr, false, true},
+    {Field::Prenotazione, u"lblCampo003", u"Data e ora prenotazione:", nullptr, false,
      true},
-    {Field::Vettore, u"txtVettore", u"lblCampo004", u"Vettore NCC:",
+    {Field::Vettore, u"lblCampo004", u"Vettore NCC:",
      u"Attenzione: per salvare la scheda è necessario indicare il nominativo del vettore NCC.", false, false},
-    {Field::Conducente, u"txtConducente", u"lblCampo005", u"Conducente:",
+    {Field::Conducente, u"lblCampo005", u"Conducente:",
      u"Attenzione: per salvare la scheda è necessario indicare il nominativo del conducente.", false, false},
-    {Field::CodFisc, u"txtCodFisc", u"lblCampo006", u"Codice fiscale:", nullptr, true, false},
-    {Field::Targa, u"txtTarga", u"lblCampo007", u"Targa veicolo:",
+    {Field::CodFisc, u"lblCampo006", u"Codice fiscale:", nullptr, true, false},
+    {Field::Targa, u"lblCampo007", u"Targa veicolo:",
      u"Attenzione: per salvare la scheda è necessario indicare la targa del veicolo utilizzato per "
      u"l’espletamento del servizio NCC.",
      true, false},
-    {Field::Committente, u"txtCommittente", nullptr, nullptr,
+    {Field::Committente, nullptr, nullptr,
      u"Attenzione: per salvare la scheda è necessario indicare i dati del committente del servizio NCC.",
      false, false},
-    {Field::Prelevamento, u"txtPrelevamento", u"lblCampo008", u"Luogo, data e ora:", nullptr, false, false},
-    {Field::Arrivo, u"txtArrivo", u"lblCampo009", u"Luogo, data e ora:", nullptr, false, false},
-    {Field::Partenza, u"txtPartenza", u"lblCampo010", u"Luogo, data e chilometri:", nullptr, false, false},
-    {Field::Rientro, u"txtRientro", u"lblCampo011", u"Luogo, data e chilometri:", nullptr, false, false},
-    {Field::Contratto, u"txtContratto", nullptr, nullptr, nullptr, false, false},
-    {Field::Variazione, u"txtVariazione", nullptr, nullptr, nullptr, false, false},
-    {Field::Annullamento, u"txtAnnullamento", nullptr, nullptr, nullptr, false, false},
-    {Field::Chiusura, u"txtChiusura", nullptr, nullptr, nullptr, false, false},
+    {Field::Prelevamento, u"lblCampo008", u"Luogo, data e ora:", nullptr, false, false},
+    {Field::Arrivo, u"lblCampo009", u"Luogo, data e ora:", nullptr, false, false},
+    {Field::Partenza, u"lblCampo010", u"Luogo, data e chilometri:", nullptr, false, false},
+    {Field::Rientro, u"lblCampo011", u"Luogo, data e chilometri:", nullptr, false, false},
+    {Field::Contratto, nullptr, nullptr, nullptr, false, false},
+    {Field::Variazione, nullptr, nullptr, nullptr, false, false},
+    {Field::Annullamento, nullptr, nullptr, nullptr, false, false},
+    {Field::Chiusura, nullptr, nullptr, nullptr, false, false},
 };
 static_assert(std::size(kBoxes) == sheet::kFields.size());
 
@@ -331,7 +330,7 @@ void TfrmFogli_Servizio::buildFields(QWidget *inner)
     for (const BoxSpec &spec : kBoxes) {
         const int f = int(spec.field);
         auto *box = new QLineEdit(inner);
-        box->setObjectName(QString::fromUtf16(spec.name));
+        box->setObjectName(QLatin1StringView(sheet::kFields[f].control));
         box->setGeometry(places[f]);
         box->setFont(look::font(u"Verdana"_qs, 12, true));
         box->setFrame(false);

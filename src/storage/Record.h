@@ -7,11 +7,13 @@
 #include <array>
 #include <cstddef>
 
-// A field of capacity N occupies N + 1 bytes: a length byte, then N character bytes.
+// A field of capacity N occupies N + 1 bytes: a length byte, then N character bytes. The control is
+// the name of the editor's control that shows the field (and of the printout object it feeds).
 struct FieldSpec
 {
     const char *name;
     int capacity;
+    const char *control;
 
     constexpr int bytes() const { return capacity + 1; }
 };
