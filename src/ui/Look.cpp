@@ -1,5 +1,7 @@
 #include "ui/Look.h"
 
+#include "reports/Report.h"
+
 #include <QDate>
 #include <QFontDatabase>
 #include <QLinearGradient>
@@ -11,12 +13,7 @@ namespace look {
 
 void applyProgramWide()
 {
-    // Metric twins first, so printed pages keep the template's widths.
-    QFont::insertSubstitutions(u"Arial"_qs, {u"Liberation Sans"_qs, u"Arimo"_qs, u"DejaVu Sans"_qs});
-    QFont::insertSubstitutions(u"Courier New"_qs,
-                               {u"Liberation Mono"_qs, u"Cousine"_qs, u"DejaVu Sans Mono"_qs});
-    QFont::insertSubstitutions(u"Verdana"_qs, {u"DejaVu Sans"_qs, u"Liberation Sans"_qs});
-    QFont::insertSubstitutions(u"Tahoma"_qs, {u"DejaVu Sans"_qs, u"Liberation Sans"_qs});
+    report::registerFontSubstitutes();
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
 
