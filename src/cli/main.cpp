@@ -1,10 +1,14 @@
 // navolta-cli: headless companion commands for a Navolta program folder.
 #include "checks/Verdicts.h"
+#include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPdfWriter>
 
 #include <cstdio>
 
@@ -15,11 +19,14 @@ constexpr int kUsageError = 2;
 int usage()
 {
     std::fputs("Uso:\n"
-               "  navolta-cli dump fogli|conducenti CARTELLA\n"
+               "  navolta-cli dump fogli|conducenti [CARTELLA]\n"
                "      stampa ogni scheda di Navolta.pro o Conducenti.pro della cartella,\n"
                "      una riga JSON per scheda\n"
                "  navolta-cli check codice-fiscale|partita-iva|carta|iban VALORE\n"
-               "      controlla il valore: esce con 0 se valido, 1 se errato\n",
+               "      controlla il valore: esce con 0 se valido, 1 se errato\n"
+               "  navolta-cli pdf foglio|conducente POSIZIONE FILE.pdf [CARTELLA]\n"
+               "      scrive in PDF la stampa della scheda in quella posizione\n"
+               "La CARTELLA predefinita è quella del programma.\n",
                stderr);
     return kUsageError;
 }
@@ -52,12 +59,18 @@ template <class R> int dump(const QString &path)
     return 0;
 }
 
+// The folder named on the command line, or the program's own.
+ProgramFolder folderArgument(const QStringList &args, qsizetype at)
+{
+    return args.size() > at ? ProgramFolder(args[at]) : ProgramFolder::ofRunningProgram();
+}
+
 int dumpCommand(const QStringList &args)
 {
-    if (args.size() != 2)
+    if (args.size() < 1 || args.size() > 2)
         return usage();
     const QString kind = args[0].toLower();
-    const ProgramFolder folder(args[1]);
+    const ProgramFolder folder = folderArgument(args, 1);
     if (!QFileInfo(folder.path()).isDir()) {
         printErr(u"Cartella inesistente: "_qs + folder.path());
         return 1;
@@ -91,11 +104,80 @@ int checkCommand(const QStringList &args)
     return usage();
 }
 
+// Reads one stored record without creating or changing the archive.
+template <class R> std::optional<R> readRecord(const QString &path, qint64 position)
+{
+    QFile file(path);
+    if (position < 1 || !file.open(QIODevice::ReadOnly) || file.size() < position * R::size() ||
+        !file.seek((position - 1) * R::size()))
+        return std::nullopt;
+    const QByteArray bytes = file.read(R::size());
+    if (bytes.size() != R::size())
+        return std::nullopt;
+    return R(bytes);
+}
+
+// The record's texts by control name, as the editor would show them.
+template <class R> report::ControlTexts controlTexts(const R &record)
+{
+    report::ControlTexts texts;
+    for (int f = 0; f < R::layout().fieldCount(); ++f)
+        texts.insert(QLatin1StringView(R::layout().field(f).control), record.Record::text(f));
+    return texts;
+}
+
+int pdfCommand(const QStringList &args)
+{
+    if (args.size() < 3 || args.size() > 4)
+        return usage();
+    bool numeric = false;
+    const qint64 position = args[1].toLongLong(&numeric);
+    if (!numeric)
+        return usage();
+    const ProgramFolder folder = folderArgument(args, 3);
+    report::Template printout;
+    bool filled = false;
+    if (args[0] == u"foglio") {
+        const auto record = readRecord<ServiceSheetRecord>(folder.file(sheet::kArchiveName), position);
+        if (!record) {
+            printErr(u"Nessun foglio di servizio in posizione "_qs + args[1] + u'.');
+            return 1;
+        }
+        printout = printouts::serviceSheet();
+        filled = printouts::fillServiceSheet(printout, controlTexts(*record));
+    } else if (args[0] == u"conducente") {
+        const auto record = readRecord<DriverRecord>(folder.file(driver::kArchiveName), position);
+        if (!record) {
+            printErr(u"Nessun conducente in posizione "_qs + args[1] + u'.');
+            return 1;
+        }
+        printout = printouts::driverRecord();
+        filled = printouts::fillDriverRecord(printout, controlTexts(*record), QDateTime::currentDateTime());
+    } else {
+        return usage();
+    }
+    QPdfWriter pdf(args[2]);
+    pdf.setTitle(printout.name());
+    if (!filled || !report::render(printout.prepare(), &pdf)) {
+        printErr(u"Impossibile scrivere "_qs + args[2] + u'.');
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Only the printouts need fonts and painting; they need no screen either.
+    const bool printing = argc > 1 && qstrcmp(argv[1], "pdf") == 0;
+    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(printing ? new QGuiApplication(argc, argv)
+                                                           : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *application;
+    if (printing)
+        report::registerFontSubstitutes();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();
@@ -104,5 +186,7 @@ int main(int argc, char *argv[])
         return dumpCommand(args);
     if (command == u"check")
         return checkCommand(args);
+    if (command == u"pdf")
+        return pdfCommand(args);
     return usage();
 }

@@ -7,6 +7,7 @@
 #include "checks/Iban.h"
 #include "checks/Openers.h"
 #include "checks/PartitaIva.h"
+#include "drivers/StampaConduttore.h"
 #include "storage/Archives.h"
 #include "storage/Browsing.h"
 #include "storage/Text.h"
@@ -54,45 +55,35 @@ struct InputSpec
 const InputSpec kInputs[] = {
     {Field::Conducente, u"lblCampo01", u"Cognome e nome:", 0, 0, 0, 250, Typing::Free,
      u"Attenzione: per salvare la scheda è necessario indicare il nome del conducente."},
-    {Field::Patenti, u"lblCampo02", u"Patenti di guida:", 0, 0, 260, 200, Typing::Free,
-     nullptr},
-    {Field::Recapito, u"lblCampo03", u"Recapito preferenziale:", 0, 0, 470, 200, Typing::Free,
-     nullptr},
-    {Field::Via, u"lblCampo04", u"Via / Piazza e numero civico:", 0, 1, 0, 300, Typing::Free,
-     nullptr},
+    {Field::Patenti, u"lblCampo02", u"Patenti di guida:", 0, 0, 260, 200, Typing::Free, nullptr},
+    {Field::Recapito, u"lblCampo03", u"Recapito preferenziale:", 0, 0, 470, 200, Typing::Free, nullptr},
+    {Field::Via, u"lblCampo04", u"Via / Piazza e numero civico:", 0, 1, 0, 300, Typing::Free, nullptr},
     {Field::Cap, u"lblCampo05", u"CAP:", 0, 1, 310, 90, Typing::Free, nullptr},
     {Field::Citta, u"lblCampo06", u"Città:", 0, 1, 410, 190, Typing::Free, nullptr},
     {Field::Prov, u"lblCampo07", u"Prov.", 0, 1, 610, 60, Typing::Capitals, nullptr},
-    {Field::Compensi, u"lblCampo08", u"Compensi pattuiti:", 0, 2, 0, 670, Typing::Free,
-     nullptr},
+    {Field::Compensi, u"lblCampo08", u"Compensi pattuiti:", 0, 2, 0, 670, Typing::Free, nullptr},
     {Field::TelCasa, u"lblCampo09", u"Tel. casa:", 1, 0, 0, 210, Typing::Free, nullptr},
     {Field::TelUff, u"lblCampo10", u"Tel. ufficio:", 1, 0, 220, 210, Typing::Free, nullptr},
     {Field::TelCel, u"lblCampo11", u"Tel. cellulare:", 1, 0, 440, 230, Typing::Free,
      u"Attenzione: per salvare la scheda è necessario indicare il numero di cellulare del conducente."},
     {Field::Fax, u"lblCampo12", u"PEC:", 1, 1, 0, 320, Typing::Trimmed, nullptr},
     {Field::Email, u"lblCampo13", u"E-mail:", 1, 1, 330, 300, Typing::Trimmed, nullptr},
-    {Field::CodFisc, u"lblCampo14", u"Codice fiscale:", 2, 0, 0, 220, Typing::Capitals,
-     nullptr},
-    {Field::Carta, u"lblCampo15", u"Carta di credito n.", 2, 0, 270, 240, Typing::Digits,
-     nullptr},
+    {Field::CodFisc, u"lblCampo14", u"Codice fiscale:", 2, 0, 0, 220, Typing::Capitals, nullptr},
+    {Field::Carta, u"lblCampo15", u"Carta di credito n.", 2, 0, 270, 240, Typing::Digits, nullptr},
     {Field::ScadeCarta, u"lblCampo16", u"Scadenza:", 2, 0, 560, 110, Typing::Free, nullptr},
-    {Field::PartitaIva, u"lblCampo17", u"Partita IVA:", 2, 1, 0, 180, Typing::Digits,
-     nullptr},
+    {Field::PartitaIva, u"lblCampo17", u"Partita IVA:", 2, 1, 0, 180, Typing::Digits, nullptr},
     {Field::Iban, u"lblCampo18", u"IBAN:", 2, 1, 230, 400, Typing::Capitals, nullptr},
-    {Field::Veicolo, u"lblCampo19", u"Tipo veicolo assegnato:", 3, 0, 0, 220, Typing::Free,
-     nullptr},
+    {Field::Veicolo, u"lblCampo19", u"Tipo veicolo assegnato:", 3, 0, 0, 220, Typing::Free, nullptr},
     {Field::Marca, u"lblCampo20", u"Marca:", 3, 0, 230, 210, Typing::Free,
      u"Attenzione: per salvare la scheda è necessario indicare la marca del veicolo abbinato al conducente."},
     {Field::Modello, u"lblCampo21", u"Modello:", 3, 0, 450, 220, Typing::Free,
      u"Attenzione: per salvare la scheda è necessario indicare il modello del veicolo abbinato al "
      u"conducente."},
     {Field::Colore, u"lblCampo22", u"Colore:", 3, 1, 0, 210, Typing::Free, nullptr},
-    {Field::Alimentazione, u"lblCampo23", u"Alimentazione:", 3, 1, 220, 210,
-     Typing::Free, nullptr},
+    {Field::Alimentazione, u"lblCampo23", u"Alimentazione:", 3, 1, 220, 210, Typing::Free, nullptr},
     {Field::Targa, u"Label1", u"Targa:", 3, 1, 440, 230, Typing::Capitals,
      u"Attenzione: per salvare la scheda è necessario indicare la targa del veicolo abbinato al conducente."},
-    {Field::Programma, u"lblCampo24", u"Programma ferie:", 4, 0, 0, 520, Typing::Free,
-     nullptr},
+    {Field::Programma, u"lblCampo24", u"Programma ferie:", 4, 0, 0, 520, Typing::Free, nullptr},
     {Field::Note, u"lblCampo25", u"Note:", 4, 1, 0, 520, Typing::Free, nullptr},
 };
 static_assert(std::size(kInputs) == 26);
@@ -390,6 +381,7 @@ void TfrmAnagrafica::buildCommands(QWidget *inner)
         {u"cmdDuplica", [this] { duplicate(); }},
         {u"cmdSalva", [this] { save(); }},
         {u"cmdGuida", [this] { showGuide(m_folder, guide::drivers(), this); }},
+        {u"cmdStampa", [this] { TfrmStampaConduttore(controlTexts(), this).exec(); }},
         {u"cmdEsci", [this] { close(); }},
         {u"btnEmail", [this] { sendEmail(); }},
         {u"btnCodFisc", [this] { openCodiceFiscaleCheck(this, box(Field::CodFisc)->text()); }},
@@ -504,4 +496,12 @@ void TfrmAnagrafica::closeEvent(QCloseEvent *event)
 {
     event->accept();
     Q_EMIT closed();
+}
+
+report::ControlTexts TfrmAnagrafica::controlTexts() const
+{
+    report::ControlTexts texts;
+    for (int f = 0; f < int(m_boxes.size()); ++f)
+        texts.insert(QLatin1StringView(driver::kFields[f].control), m_boxes[f]->text());
+    return texts;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/Report.h"
 #include "storage/DriverRecord.h"
 #include "storage/ProgramFolder.h"
 #include "ui/Look.h"
@@ -27,6 +28,9 @@ public:
     // The edit box of a text field; the province is the edit box of txtProv.
     QLineEdit *box(driver::Field field) const;
     QComboBox *province() const { return txtProv; }
+
+    // What the boxes hold, by control name: what the printout is filled from.
+    report::ControlTexts controlTexts() const;
 
     // Commands.
     void newRecord();

@@ -3,6 +3,8 @@
 #include "app/Guida.h"
 #include "app/GuideTexts.h"
 #include "checks/Openers.h"
+#include "sheets/AnteprimaFoglio.h"
+#include "sheets/StampaFoglio.h"
 #include "storage/Archives.h"
 #include "storage/Browsing.h"
 #include "storage/IniProfile.h"
@@ -47,8 +49,7 @@ const BoxSpec kBoxes[] = {
      u"B o C).",
      true, true},
     {Field::Id, u"lblCampo002", u"ID Foglio precedente:", nullptr, false, true},
-    {Field::Prenotazione, u"lblCampo003", u"Data e ora prenotazione:", nullptr, false,
-     true},
+    {Field::Prenotazione, u"lblCampo003", u"Data e ora prenotazione:", nullptr, false, true},
     {Field::Vettore, u"lblCampo004", u"Vettore NCC:",
      u"Attenzione: per salvare la scheda è necessario indicare il nominativo del vettore NCC.", false, false},
     {Field::Conducente, u"lblCampo005", u"Conducente:",
@@ -272,6 +273,8 @@ void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)
         {u"cmdEsci", &TfrmFogli_Servizio::closeEditor},
         {u"btnCodFisc", &TfrmFogli_Servizio::checkCodiceFiscale},
         {u"cmdGuida", &TfrmFogli_Servizio::showHelp},
+        {u"cmdAnteprima", &TfrmFogli_Servizio::preview},
+        {u"cmdStampa", &TfrmFogli_Servizio::print},
     };
     for (const auto &[name, action] : actions) {
         connect(inner->findChild<Picture *>(QString::fromUtf16(name)), &Picture::clicked, this, action);
@@ -426,3 +429,15 @@ void TfrmFogli_Servizio::closeEvent(QCloseEvent *event)
 void TfrmFogli_Servizio::checkCodiceFiscale() { openCodiceFiscaleCheck(this, box(Field::CodFisc)->text()); }
 
 void TfrmFogli_Servizio::showHelp() { showGuide(m_folder, guide::serviceSheets(), this); }
+
+report::ControlTexts TfrmFogli_Servizio::controlTexts() const
+{
+    report::ControlTexts texts;
+    for (int f = 0; f < int(m_boxes.size()); ++f)
+        texts.insert(QLatin1StringView(sheet::kFields[f].control), m_boxes[f]->text());
+    return texts;
+}
+
+void TfrmFogli_Servizio::preview() { TfrmAnteprimaFoglio(controlTexts(), this).exec(); }
+
+void TfrmFogli_Servizio::print() { TfrmStampaFoglio(controlTexts(), this).exec(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/Report.h"
 #include "storage/ProgramFolder.h"
 #include "storage/ServiceSheetRecord.h"
 #include "ui/Look.h"
@@ -23,6 +24,9 @@ public:
     // Puts a stored sheet on screen as record P: every box, the position label, nothing else.
     void showRecord(qint64 position, const ServiceSheetRecord &record);
 
+    // What the boxes hold, by control name: what the printouts are filled from.
+    report::ControlTexts controlTexts() const;
+
     // The edit box of a record field.
     QLineEdit *box(sheet::Field field) const { return m_boxes[int(field)]; }
 
@@ -43,6 +47,8 @@ private:
     void closeEditor();
     void checkCodiceFiscale();
     void showHelp();
+    void preview();
+    void print();
     void buildCommandBar(QWidget *inner);
     void buildFields(QWidget *inner);
     ServiceSheetRecord recordOnScreen() const;

@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "storage/Archives.h"
 
 #include <QFile>
@@ -85,6 +86,35 @@ private Q_SLOTS:
         QCOMPARE(run.code, code);
         QVERIFY(run.out.contains(says));
         QVERIFY(!run.out.contains('\r'));
+    }
+
+    void pdfOfAStoredRecord()
+    {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        {
+            ArchiveFile a = driverArchive(folder);
+            QVERIFY(a.open());
+            DriverRecord r;
+            r.setText(driver::Field::Conducente, u"Viola Piero"_qs);
+            r.setText(driver::Field::Citta, u"Forlì"_qs);
+            r.setText(driver::Field::Prov, u"FC"_qs);
+            QCOMPARE(a.append(r.bytes()), 1);
+        }
+        const QString out = dir.filePath(u"scheda.pdf"_qs);
+        Run run = cli({u"pdf"_qs, u"conducente"_qs, u"1"_qs, out, dir.path()});
+        QCOMPARE(run.code, 0);
+        const PdfText pdf = PdfText::read(out);
+        QCOMPARE(pdf.pages, 1);
+        QVERIFY(!pdf.find(1, u"Viola Piero"_qs).isNull());
+        QVERIFY(!pdf.find(1, u"Forlì FC"_qs).isNull());
+
+        run = cli({u"pdf"_qs, u"conducente"_qs, u"2"_qs, out, dir.path()});
+        QCOMPARE(run.code, 1);
+        QVERIFY(run.err.contains("posizione 2"));
+        run = cli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, out, dir.path()});
+        QCOMPARE(run.code, 1);
+        QVERIFY(!QFile::exists(dir.filePath(u"Navolta.pro"_qs))); // reading never creates
     }
 
     void dumpNeverCreatesAnArchive()

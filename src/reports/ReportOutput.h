@@ -1,0 +1,23 @@
+#pragma once
+
+#include "reports/Report.h"
+
+class QWidget;
+
+// Where a prepared printout goes: the modal preview or the printer through the print dialog.
+// Tests replace it so that printouts land in PDF files instead.
+class ReportBackend
+{
+public:
+    virtual ~ReportBackend() = default;
+    // False when the engine or the device fails; a print dialog the user cancels is no failure.
+    virtual bool preview(const report::Template &t, QWidget *parent) = 0;
+    virtual bool print(const report::Template &t, QWidget *parent) = 0;
+};
+
+namespace ReportOutput {
+bool preview(const report::Template &t, QWidget *parent);
+bool print(const report::Template &t, QWidget *parent);
+// Replaces the real output (nullptr brings it back). The backend is not owned.
+void setBackend(ReportBackend *backend);
+} // namespace ReportOutput
