@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFile>
+#include "Files.h"
+
 #include <QLineEdit>
 #include <QTest>
 
@@ -18,14 +19,17 @@ inline void typeInto(QWidget *box, const QString &text)
 
 inline void pressEnter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
 
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A short-string field as it lies on disk: the length byte, then the text in Windows-1252.
-inline QByteArray shortString(const QByteArray &cp1252) { return char(cp1252.size()) + cp1252; }
+// What the editors say on saving and browsing.
+namespace said {
+inline const QString kInserted = QStringLiteral(u"La scheda corrente è stata inserita in archivio.");
+inline const QString kUpdated =
+    QStringLiteral(u"Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+inline const QString kEmpty = QStringLiteral(u"L'archivio non contiene nessuna scheda.");
+inline const QString kAccess =
+    QStringLiteral(u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                   u"Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                   u"installazione del programma.");
+} // namespace said
 
 // Clicks a picture command in its middle.
 inline void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }

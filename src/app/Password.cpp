@@ -6,6 +6,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,10 +41,7 @@ TfrmPassword::TfrmPassword(ProgramFolder folder)
             confirm();
     });
     connect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::confirm);
-    connect(cmdEsci, &QPushButton::clicked, this, [this] {
-        hide();
-        Q_EMIT programEnds();
-    });
+    connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(change, &QPushButton::clicked, this, &TfrmPassword::changePasswordRequested);
 }
 
@@ -51,6 +49,14 @@ void TfrmPassword::showEvent(QShowEvent *event)
 {
     FixedWindow::showEvent(event);
     txtPassword->setFocus();
+}
+
+// However the login window is closed (its exit button, or the window manager), the program ends:
+// nothing else could bring a window back.
+void TfrmPassword::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    Q_EMIT programEnds();
 }
 
 void TfrmPassword::showEmpty()

@@ -500,8 +500,5 @@ void TfrmAnagrafica::closeEvent(QCloseEvent *event)
 
 report::ControlTexts TfrmAnagrafica::controlTexts() const
 {
-    report::ControlTexts texts;
-    for (int f = 0; f < int(m_boxes.size()); ++f)
-        texts.insert(QLatin1StringView(driver::kFields[f].control), m_boxes[f]->text());
-    return texts;
+    return editing::controlTexts(driver::kLayout, m_boxes.data(), int(m_boxes.size()));
 }

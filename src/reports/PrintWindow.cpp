@@ -30,3 +30,17 @@ PrintWindow::PrintWindow(const Design &design, std::function<bool()> run, QWidge
     if (parent)
         look::centre(this, parent->window());
 }
+
+PrintWindow::Design PrintWindow::printing(const QString &failure)
+{
+    return {
+        u" Stampa documento"_qs,
+        u"stampante"_qs,
+        u"Stampa documento"_qs,
+        {u"Questa operazione provvederà a stampare su carta il documento con i dati immessi nei campi di testo."_qs,
+         u"Premere il pulsante Stampa per dare avvio alla stampa su carta oppure premere Annulla per "
+         u"annullare "
+         u"l'operazione."_qs},
+        u"Stampa"_qs,
+        failure};
+}

@@ -22,6 +22,9 @@ public:
         QString failure;
     };
 
+    // The print windows' design: "Stampa documento" with the given failure message.
+    static Design printing(const QString &failure);
+
     // `run` returns false on any failure.
     PrintWindow(const Design &design, std::function<bool()> run, QWidget *parent);
 

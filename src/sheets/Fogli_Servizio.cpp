@@ -432,10 +432,7 @@ void TfrmFogli_Servizio::showHelp() { showGuide(m_folder, guide::serviceSheets()
 
 report::ControlTexts TfrmFogli_Servizio::controlTexts() const
 {
-    report::ControlTexts texts;
-    for (int f = 0; f < int(m_boxes.size()); ++f)
-        texts.insert(QLatin1StringView(sheet::kFields[f].control), m_boxes[f]->text());
-    return texts;
+    return editing::controlTexts(sheet::kLayout, m_boxes.data(), int(m_boxes.size()));
 }
 
 void TfrmFogli_Servizio::preview() { TfrmAnteprimaFoglio(controlTexts(), this).exec(); }

@@ -27,10 +27,12 @@ private:
     int m_fd;
 };
 
-bool writeFully(int fd, const char *data, qint64 size, qint64 offset)
+// Runs a positioned read or write until every byte has gone through.
+template <typename Buffer, typename Call>
+bool whole(Call call, int fd, Buffer data, qint64 size, qint64 offset)
 {
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+        const ssize_t n = call(fd, data, size_t(size), off_t(offset));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -42,19 +44,14 @@ bool writeFully(int fd, const char *data, qint64 size, qint64 offset)
     return true;
 }
 
+bool writeFully(int fd, const char *data, qint64 size, qint64 offset)
+{
+    return whole(::pwrite, fd, data, size, offset);
+}
+
 bool readFully(int fd, char *data, qint64 size, qint64 offset)
 {
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, data, size_t(size), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
+    return whole(::pread, fd, data, size, offset);
 }
 
 } // namespace

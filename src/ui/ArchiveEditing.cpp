@@ -2,9 +2,11 @@
 
 #include "storage/ArchiveFile.h"
 #include "storage/Browsing.h"
+#include "storage/Record.h"
 #include "storage/Text.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace editing {
 
@@ -16,6 +18,14 @@ void report(QWidget *parent, MessageType type, const QString &text)
 } // namespace
 
 QString emptyArchiveMessage() { return u"L'archivio non contiene nessuna scheda."_qs; }
+
+report::ControlTexts controlTexts(const RecordLayout &layout, const QLineEdit *const *boxes, int count)
+{
+    report::ControlTexts texts;
+    for (int f = 0; f < count; ++f)
+        texts.insert(QLatin1StringView(layout.field(f).control), boxes[f]->text());
+    return texts;
+}
 
 void save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record,
           MessageType failure)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "reports/Report.h"
 #include "ui/MessageBox.h"
 
 #include <QByteArray>
 #include <functional>
 
 class ArchiveFile;
+class QLineEdit;
+class RecordLayout;
 class QLabel;
 class QWidget;
 enum class BrowseCommand;
@@ -25,5 +28,8 @@ void browse(QWidget *parent, ArchiveFile &archive, QLabel *position, BrowseComma
             const std::function<void(qint64, const QByteArray &)> &show);
 
 QString emptyArchiveMessage();
+
+// The boxes' texts by the control names of their fields, boxes[f] showing field f.
+report::ControlTexts controlTexts(const RecordLayout &layout, const QLineEdit *const *boxes, int count);
 
 } // namespace editing

@@ -18,9 +18,6 @@
 using driver::Field;
 
 namespace {
-const QString kInserted = u"La scheda corrente è stata inserita in archivio."_qs;
-const QString kUpdated = u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_qs;
-const QString kEmpty = u"L'archivio non contiene nessuna scheda."_qs;
 constexpr int kSize = 3206;
 } // namespace
 
@@ -127,7 +124,7 @@ private Q_SLOTS:
             typeInto(box(field), u"x"_qs);
         }
         click(control("cmdSalva"));
-        QCOMPARE(m_messages->take(), QStringList{kInserted});
+        QCOMPARE(m_messages->take(), QStringList{said::kInserted});
     }
 
     void saveAppendsThenUpdatesInPlace()
@@ -135,7 +132,7 @@ private Q_SLOTS:
         fillRequired();
         typeInto(box(Field::Citta), u"Forlì"_qs);
         click(control("cmdSalva"));
-        QCOMPARE(m_messages->take(), QStringList{kInserted});
+        QCOMPARE(m_messages->take(), QStringList{said::kInserted});
         QCOMPARE(position(), u"1"_qs);
         QByteArray bytes = fileBytes(archivePath());
         QCOMPARE(bytes.size(), kSize);
@@ -147,7 +144,7 @@ private Q_SLOTS:
 
         check("chkFerie")->setChecked(true);
         click(control("cmdSalva"));
-        QCOMPARE(m_messages->take(), QStringList{kUpdated});
+        QCOMPARE(m_messages->take(), QStringList{said::kUpdated});
         bytes = fileBytes(archivePath());
         QCOMPARE(bytes.size(), kSize);
         QCOMPARE(bytes.mid(1694, 6), QByteArray("\x02\x53\xEC\x02\x4E\x6F"));
@@ -181,7 +178,7 @@ private Q_SLOTS:
         typeInto(box(Field::Modello), u"Ducato"_qs);
         typeInto(box(Field::Targa), u"zz999zz"_qs);
         click(control("cmdSalva"));
-        QCOMPARE(m_messages->take(), QStringList{kInserted});
+        QCOMPARE(m_messages->take(), QStringList{said::kInserted});
         QCOMPARE(position(), u"3"_qs);
         const QByteArray bytes = fileBytes(archivePath());
         QCOMPARE(bytes.size(), 3 * kSize);
@@ -194,7 +191,7 @@ private Q_SLOTS:
     void browsing()
     {
         click(control("cmdAvanti"));
-        QCOMPARE(m_messages->take(), QStringList{kEmpty});
+        QCOMPARE(m_messages->take(), QStringList{said::kEmpty});
         storeDrivers(3);
         const std::pair<const char *, QString> steps[] = {
             {"cmdIndietro", u"1"_qs}, {"cmdAvanti", u"2"_qs},   {"cmdAvanti", u"3"_qs},

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "GuiHelpers.h"
 #include "RecordingMessageBox.h"
 #include "sheets/Fogli_Servizio.h"
@@ -13,12 +14,6 @@
 #include <memory>
 
 using sheet::Field;
-
-namespace {
-const QString kEmpty = u"L'archivio non contiene nessuna scheda."_qs;
-const QString kInserted = u"La scheda corrente è stata inserita in archivio."_qs;
-const QString kUpdated = u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_qs;
-} // namespace
 
 class TestFogliServizio : public QObject
 {
@@ -129,7 +124,7 @@ private Q_SLOTS:
         }
         QVERIFY(!QFile::exists(archivePath()));
         click(command("cmdSalva"));
-        QCOMPARE(m_messages->take(), QStringList{kInserted});
+        QCOMPARE(m_messages->take(), QStringList{said::kInserted});
     }
 
     void saveAppendsThenUpdatesInPlace()
@@ -138,7 +133,7 @@ private Q_SLOTS:
         fillRequired(u"  A-7  "_qs);
         typeInto(box(Field::Prelevamento), u"Città € "_qs);
         click(command("cmdSalva"));
-        QCOMPARE(m_messages->take(), QStringList{kInserted});
+        QCOMPARE(m_messages->take(), QStringList{said::kInserted});
         QCOMPARE(position(), u"3"_qs);
         QCOMPARE(box(Field::Numero)->text(), u"  A-7  "_qs); // the boxes keep what was typed
 
@@ -154,7 +149,7 @@ private Q_SLOTS:
         box(Field::Conducente)->clear();
         typeInto(box(Field::Conducente), u"Neri"_qs);
         click(command("cmdSalva"));
-        QCOMPARE(m_messages->take(), QStringList{kUpdated});
+        QCOMPARE(m_messages->take(), QStringList{said::kUpdated});
         QCOMPARE(position(), u"3"_qs);
         bytes = fileBytes(archivePath());
         QCOMPARE(bytes.size(), 3 * 2716);
@@ -186,15 +181,46 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(archivePath()).size(), 2716);
     }
 
+    // A folder and archive the user may not write (checked as an unprivileged user, since root may
+    // write anything): browsing and saving show the access message and nothing changes; closing
+    // cannot store the carrier, says so and keeps the editor open.
+    void readOnlyFolder()
+    {
+        storeSheets(1);
+        const QByteArray before = fileBytes(archivePath());
+        openUpForNobody(QFile::encodeName(archivePath()).constData(), 0444);
+        openUpForNobody(QFile::encodeName(m_dir->path()).constData(), 0555);
+        RecordingMessageBox *messages = m_messages.get();
+        TfrmFogli_Servizio *editor = m_editor.get();
+        const int code = runInChild(
+            [&] {
+                click(command("cmdPrimo"));
+                fillRequired(u"1"_qs);
+                click(command("cmdSalva"));
+                editor->close();
+                const QList<RecordingMessageBox::Shown> shown = messages->shown;
+                const bool ok = shown.size() == 3 && shown[0].type == MessageType::Error &&
+                                shown[0].text == said::kAccess && shown[1].type == MessageType::Warning &&
+                                shown[1].text == said::kAccess && shown[2].text.contains(u"Navolta.ini"_qs) &&
+                                editor->isVisible() && position().isEmpty();
+                return ok ? 0 : 1;
+            },
+            {.asNobody = true});
+        openUpForNobody(QFile::encodeName(m_dir->path()).constData(), 0700);
+        QCOMPARE(code, 0);
+        QCOMPARE(fileBytes(archivePath()), before);
+        QVERIFY(!QFile::exists(m_folder->file(files::kSettings)));
+    }
+
     void browsingAnEmptyArchive()
     {
         click(command("cmdPrimo"));
         QVERIFY(QFile::exists(archivePath()));
         QCOMPARE(QFileInfo(archivePath()).size(), 0);
-        QCOMPARE(m_messages->take(), QStringList{kEmpty});
+        QCOMPARE(m_messages->take(), QStringList{said::kEmpty});
         click(command("cmdUltimo"));
         click(command("cmdIndietro"));
-        QCOMPARE(m_messages->take(), (QStringList{kEmpty, kEmpty}));
+        QCOMPARE(m_messages->take(), (QStringList{said::kEmpty, said::kEmpty}));
         QCOMPARE(m_messages->shown.size(), 0);
 
         // A label left from an archive that has since emptied: Next empties it, the others keep it.
@@ -206,7 +232,7 @@ private Q_SLOTS:
         click(command("cmdAvanti"));
         QCOMPARE(position(), QString());
         QCOMPARE(box(Field::Numero)->text(), u"old"_qs);
-        QCOMPARE(m_messages->take(), (QStringList{kEmpty, kEmpty}));
+        QCOMPARE(m_messages->take(), (QStringList{said::kEmpty, said::kEmpty}));
 
         m_editor->showRecord(1, stale);
         click(command("cmdIndietro")); // on "1" Previous says nothing, even on an empty archive

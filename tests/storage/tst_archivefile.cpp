@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "Files.h"
 #include "storage/ArchiveFile.h"
 
 #include <QFile>
@@ -10,19 +11,6 @@ namespace {
 constexpr int kSize = 16;
 
 QByteArray recordOf(char c) { return QByteArray(kSize, c); }
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFileBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 
