@@ -219,14 +219,14 @@ TfrmAnagrafica::TfrmAnagrafica(ProgramFolder folder, QWidget *parent)
 void TfrmAnagrafica::buildSections(QWidget *inner)
 {
     for (int s = 0; s < int(std::size(kSections)); ++s) {
-        const SectionSpec &spec = kSections[s];
-        const int height = 6 + spec.rows * kRowHeight;
+        const SectionSpec &section = kSections[s];
+        const int height = 6 + section.rows * kRowHeight;
         const QString number = u"0%1"_qs.arg(s + 1);
-        shape(inner, u"shpSezione"_qs + number, {kSectionLeft, spec.top, kSectionWidth, height},
+        shape(inner, u"shpSezione"_qs + number, {kSectionLeft, section.top, kSectionWidth, height},
               u"#E6EAEA"_qs, panInfo);
         QLabel *back = shape(inner, u"bkgSezione"_qs + number,
-                             {kSectionLeft + 6, spec.top + 6, 62, height - 12}, u"white"_qs, panInfo);
-        auto *picture = new Picture(u"imgSezione"_qs + number, QString::fromUtf16(spec.icon), back);
+                             {kSectionLeft + 6, section.top + 6, 62, height - 12}, u"white"_qs, panInfo);
+        auto *picture = new Picture(u"imgSezione"_qs + number, QString::fromUtf16(section.icon), back);
         picture->setGeometry(7, (back->height() - 48) / 2, 48, 48);
         if (s == 3)
             panInfo->addEmptyArea(picture);

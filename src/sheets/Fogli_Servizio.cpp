@@ -330,25 +330,25 @@ void TfrmFogli_Servizio::buildFields(QWidget *inner)
     }
 
     QList<QWidget *> chain;
-    for (const BoxSpec &spec : kBoxes) {
-        const int f = int(spec.field);
+    for (const BoxSpec &entry : kBoxes) {
+        const int f = int(entry.field);
         auto *box = new QLineEdit(inner);
         box->setObjectName(QLatin1StringView(sheet::kFields[f].control));
         box->setGeometry(places[f]);
         box->setFont(look::font(u"Verdana"_qs, 12, true));
         box->setFrame(false);
-        if (spec.centred)
+        if (entry.centred)
             box->setAlignment(Qt::AlignCenter);
         limitTyping(box, sheet::kFields[f].capacity);
         focus::recolourOnFocus(box);
-        if (spec.upperCase)
+        if (entry.upperCase)
             upperCaseWhileTyping(box);
-        if (spec.labelName) {
+        if (entry.labelName) {
             // Labels stand above the box in the top rows, beside it in the sections.
             const QRect &r = places[f];
             const QPoint at =
                 f <= int(Field::Targa) ? QPoint(r.x(), r.y() - 26) : QPoint(r.x() - 192, r.y() + 6);
-            fieldLabel(inner, QString::fromUtf16(spec.labelName), QString::fromUtf16(spec.label), at);
+            fieldLabel(inner, QString::fromUtf16(entry.labelName), QString::fromUtf16(entry.label), at);
         }
         m_boxes[f] = box;
         chain << box;
@@ -377,10 +377,10 @@ ServiceSheetRecord TfrmFogli_Servizio::recordOnScreen() const
 
 void TfrmFogli_Servizio::save()
 {
-    for (const BoxSpec &spec : kBoxes) {
-        if (spec.required && text::isBlank(box(spec.field)->text())) {
-            MessageBox::warning(this, QString::fromUtf16(spec.required));
-            box(spec.field)->setFocus();
+    for (const BoxSpec &entry : kBoxes) {
+        if (entry.required && text::isBlank(box(entry.field)->text())) {
+            MessageBox::warning(this, QString::fromUtf16(entry.required));
+            box(entry.field)->setFocus();
             return;
         }
     }
