@@ -12,8 +12,7 @@
 
 namespace {
 
-template <class F>
-double seconds(F &&work)
+template <class F> double seconds(F &&work)
 {
     QElapsedTimer t;
     t.start();
@@ -31,7 +30,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     QStringList lines;
     for (int i = 0; i < 10000; ++i)
-        lines << u"Conducente %1                 Cel. 333 1234567    Fiat Ducato        Targa: AB%2CD"_qs.arg(i, 5)
+        lines << u"Conducente %1                 Cel. 333 1234567    Fiat Ducato        Targa: AB%2CD"_qs
+                     .arg(i, 5)
                      .arg(i % 1000, 3, 10, QChar(u'0'));
 
     const double baseline = seconds([&] {
@@ -59,7 +59,8 @@ int main(int argc, char *argv[])
         QPdfWriter pdf(dir.filePath(u"riepilogo.pdf"_qs));
         report::render(prepared, &pdf);
     });
-    std::printf("summary of 10,000 lines on %d sheets (prepare and render)  %6.2f x baseline  (%.3f s vs %.3f s)\n",
-                sheets, engine / baseline, engine, baseline);
+    std::printf(
+        "summary of 10,000 lines on %d sheets (prepare and render)  %6.2f x baseline  (%.3f s vs %.3f s)\n",
+        sheets, engine / baseline, engine, baseline);
     return 0;
 }

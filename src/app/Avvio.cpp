@@ -7,6 +7,7 @@
 #include "app/OpenURL.h"
 #include "app/Splash.h"
 #include "ui/Picture.h"
+#include "ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -16,11 +17,7 @@ namespace {
 
 QLabel *band(QWidget *parent, const QString &name, const QRect &r)
 {
-    auto *b = new QLabel(parent);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    b->setStyleSheet(u"background: white; border-radius: 6px;"_qs);
-    return b;
+    return widgets::panel(parent, name, r, u"white"_qs);
 }
 
 } // namespace

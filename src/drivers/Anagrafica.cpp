@@ -20,6 +20,7 @@
 #include "ui/Picture.h"
 #include "ui/TypingLimit.h"
 #include "ui/UpperCaseTyping.h"
+#include "ui/Widgets.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -137,8 +138,6 @@ const SideButton kSideButtons[] = {
     {Field::Iban, u"btnIban", u"controlla", u"Controlla l'IBAN."},
 };
 
-using Action = void (TfrmAnagrafica::*)();
-
 struct CommandSpec
 {
     const char16_t *name;
@@ -177,12 +176,7 @@ const ArrowSpec kArrows[] = {
 
 QLabel *shape(QWidget *parent, const QString &name, const QRect &r, const QString &fill, InfoLine *info)
 {
-    auto *s = new QLabel(parent);
-    s->setObjectName(name);
-    s->setGeometry(r);
-    s->setStyleSheet(u"#%1 { background: %2; border-radius: 4px; }"_qs.arg(name, fill));
-    info->addEmptyArea(s);
-    return s;
+    return info->addEmptyArea(widgets::panel(parent, name, r, fill, 4));
 }
 
 bool digitsOnly(const QString &s)
@@ -198,19 +192,10 @@ TfrmAnagrafica::TfrmAnagrafica(ProgramFolder folder, QWidget *parent)
     setObjectName(u"frmAnagrafica"_qs);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     panel()->setObjectName(u"panContainer"_qs);
-    auto *inner = new QLabel(panel());
-    inner->setObjectName(u"shpContainer"_qs);
-    inner->setGeometry(0, 0, look::kPanelSize.width(), look::kPanelSize.height());
-    inner->setStyleSheet(u"#shpContainer { background: #C8D5D5; border-radius: 6px; }"_qs);
-
-    QLabel *infoBar = nullptr;
-    panInfo = new InfoLine(u"Pronto per archiviare una nuova scheda..."_qs, inner);
-    infoBar = shape(inner, u"shpInfo"_qs, {8, 618, 752, 56}, u"#3030DD"_qs, panInfo);
-    panInfo->setParent(infoBar);
-    panInfo->setGeometry(12, 0, 728, 56);
-    for (QWidget *area : {static_cast<QWidget *>(this), panel()})
+    QLabel *inner = widgets::panel(panel(), u"shpContainer"_qs, {{0, 0}, look::kPanelSize}, u"#C8D5D5"_qs);
+    panInfo = InfoLine::inBar(inner, {8, 618, 752, 56}, u"Pronto per archiviare una nuova scheda..."_qs);
+    for (QWidget *area : {static_cast<QWidget *>(this), panel(), static_cast<QWidget *>(inner)})
         panInfo->addEmptyArea(area);
-    panInfo->addEmptyArea(inner);
 
     buildSections(inner);
     buildCommands(inner);
@@ -235,11 +220,8 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
     QList<QWidget *> ring;
     for (const InputSpec &in : kInputs) {
         const QRect place = boxPlace(in);
-        auto *label = new QLabel(QString::fromUtf16(in.label), inner);
-        label->setObjectName(QString::fromUtf16(in.labelName));
-        label->setFont(look::font(u"Verdana"_qs, 8, true));
-        label->move(place.x(), place.y() - 17);
-        label->adjustSize();
+        widgets::label(inner, QString::fromUtf16(in.labelName), QString::fromUtf16(in.label),
+                       {place.x(), place.y() - 17}, look::font(u"Verdana"_qs, 8, true));
 
         QLineEdit *box = nullptr;
         QWidget *control = nullptr;

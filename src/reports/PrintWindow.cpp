@@ -10,10 +10,7 @@
 PrintWindow::PrintWindow(const Design &design, std::function<bool()> run, QWidget *parent)
     : FixedDialog(design.caption, {364, 287}, parent), m_run(std::move(run))
 {
-    auto *panel = new QLabel(this);
-    panel->setObjectName(u"shpSfondo"_qs);
-    panel->setGeometry(10, 10, 344, 210);
-    panel->setStyleSheet(u"#shpSfondo { background: white; border-radius: 6px; }"_qs);
+    QLabel *panel = widgets::panel(this, u"shpSfondo"_qs, {10, 10, 344, 210}, u"white"_qs);
     auto *logo = new Banner(u"imgLogo"_qs, design.icon, design.heading, design.lines, panel);
     logo->setOnWhite(true);
     logo->setGeometry(4, 4, 336, 202);

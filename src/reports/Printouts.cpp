@@ -30,6 +30,9 @@ Text text(const QString &name, const QRectF &box, const QString &value, qreal po
     return t;
 }
 
+// Dates print as day/month/four-digit year, whatever the regional settings.
+QString printedDate(const QDate &date) { return date.toString(u"dd/MM/yyyy"); }
+
 Rectangle filled(const QRectF &box, const QColor &fill, const QColor &outline = {})
 {
     return {{}, box, fill, outline};
@@ -392,9 +395,8 @@ bool fillDriverRecord(Template &t, const ControlTexts &boxes, const QDateTime &p
         if (!t.setText(QString::fromUtf16(row.value), printed))
             return false;
     }
-    return t.setText(u"txtCalce"_qs, u"Stampa eseguita in data "_qs +
-                                         printedAt.date().toString(u"dd/MM/yyyy") + u" alle ore "_qs +
-                                         printedAt.time().toString(u"HH:mm:ss"));
+    return t.setText(u"txtCalce"_qs, u"Stampa eseguita in data "_qs + printedDate(printedAt.date()) +
+                                         u" alle ore "_qs + printedAt.time().toString(u"HH:mm:ss"));
 }
 
 namespace {
@@ -436,7 +438,7 @@ bool fillSummary(Template &t, const QString &title, const QStringList &lines, co
     list->lines = lines;
     list->box.setHeight(fromUnits(lines.size() * 12.822));
     data->height = list->box.height() + fromUnits(10);
-    return t.setText(u"txtPagina"_qs, u"Stampa eseguita in data "_qs + printedOn.toString(u"dd/MM/yyyy"));
+    return t.setText(u"txtPagina"_qs, u"Stampa eseguita in data "_qs + printedDate(printedOn));
 }
 
 } // namespace printouts

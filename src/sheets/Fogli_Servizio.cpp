@@ -17,6 +17,7 @@
 #include "ui/Picture.h"
 #include "ui/TypingLimit.h"
 #include "ui/UpperCaseTyping.h"
+#include "ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -81,12 +82,8 @@ struct Place
 };
 
 // The first two rows of white boxes: each white box holds one or two fields.
-struct WhiteBox
-{
-    QRect frame;
-};
-const WhiteBox kTopBoxes[] = {{{8, 112, 160, 64}},   {{176, 112, 262, 64}}, {{446, 112, 220, 64}},
-                              {{674, 112, 303, 64}}, {{8, 184, 740, 64}},   {{756, 184, 221, 64}}};
+const QRect kTopBoxes[] = {{8, 112, 160, 64},   {176, 112, 262, 64}, {446, 112, 220, 64},
+                           {674, 112, 303, 64}, {8, 184, 740, 64},   {756, 184, 221, 64}};
 const Place kTopPlaces[] = {
     {Field::Numero, {16, 142, 144, 30}},   {Field::Tipo, {184, 142, 84, 30}},
     {Field::Id, {276, 142, 154, 30}},      {Field::Prenotazione, {454, 142, 204, 30}},
@@ -177,22 +174,7 @@ constexpr int kCommandBarTop = 8;
 
 QLabel *whiteBox(QWidget *parent, const QString &name, const QRect &frame, InfoLine *info)
 {
-    auto *box = new QLabel(parent);
-    box->setObjectName(name);
-    box->setGeometry(frame);
-    box->setStyleSheet(u"#%1 { background: white; border-radius: 4px; }"_qs.arg(name));
-    info->addEmptyArea(box);
-    return box;
-}
-
-QLabel *fieldLabel(QWidget *parent, const QString &name, const QString &text, QPoint at)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(look::font(u"Verdana"_qs, 8, true));
-    label->move(at);
-    label->adjustSize();
-    return label;
+    return info->addEmptyArea(widgets::panel(parent, name, frame, u"white"_qs, 4));
 }
 
 } // namespace
@@ -201,17 +183,11 @@ TfrmFogli_Servizio::TfrmFogli_Servizio(ProgramFolder folder, QWidget *parent)
     : WorkWindow(u" Navolta - Gestione Fogli di Servizio"_qs, parent), m_folder(std::move(folder))
 {
     setObjectName(u"frmFogli_Servizio"_qs);
-    auto *inner = new QLabel(panel());
-    inner->setObjectName(u"shpInterno"_qs);
-    inner->setGeometry(5, 5, look::kPanelSize.width() - 10, look::kPanelSize.height() - 10);
-    inner->setStyleSheet(u"#shpInterno { background: #C8D5D5; }"_qs);
-
-    auto *infoBar = new QLabel(inner);
-    infoBar->setObjectName(u"shpInfo"_qs);
-    infoBar->setGeometry(8, 640, 969, 32);
-    infoBar->setStyleSheet(u"#shpInfo { background: #3030DD; }"_qs);
-    panInfo = new InfoLine(u"Pronto per archiviare un nuovo Foglio di Servizio..."_qs, infoBar);
-    panInfo->setGeometry(10, 0, 949, 32);
+    QLabel *inner = widgets::panel(panel(), u"shpInterno"_qs,
+                                   {5, 5, look::kPanelSize.width() - 10, look::kPanelSize.height() - 10},
+                                   u"#C8D5D5"_qs, 0);
+    panInfo =
+        InfoLine::inBar(inner, {8, 640, 969, 32}, u"Pronto per archiviare un nuovo Foglio di Servizio..."_qs);
 
     for (QWidget *area : {static_cast<QWidget *>(this), panel(), static_cast<QWidget *>(inner)})
         panInfo->addEmptyArea(area);
@@ -300,8 +276,8 @@ void TfrmFogli_Servizio::buildFields(QWidget *inner)
     panInfo->addEmptyArea(title);
 
     int boxNumber = 0;
-    for (const WhiteBox &w : kTopBoxes)
-        whiteBox(inner, u"shpCampi%1"_qs.arg(++boxNumber), w.frame, panInfo)->lower();
+    for (const QRect &frame : kTopBoxes)
+        whiteBox(inner, u"shpCampi%1"_qs.arg(++boxNumber), frame, panInfo)->lower();
     auto *numberCaption = new Picture(u"titNumFoglio"_qs, u"titolo"_qs, inner);
     numberCaption->setCaption(u"N. PROGRESSIVO"_qs, look::font(u"Verdana"_qs, 9, true));
     numberCaption->setGeometry(16, 116, 144, 22);
@@ -348,7 +324,8 @@ void TfrmFogli_Servizio::buildFields(QWidget *inner)
             const QRect &r = places[f];
             const QPoint at =
                 f <= int(Field::Targa) ? QPoint(r.x(), r.y() - 26) : QPoint(r.x() - 192, r.y() + 6);
-            fieldLabel(inner, QString::fromUtf16(entry.labelName), QString::fromUtf16(entry.label), at);
+            widgets::label(inner, QString::fromUtf16(entry.labelName), QString::fromUtf16(entry.label), at,
+                           look::font(u"Verdana"_qs, 8, true));
         }
         m_boxes[f] = box;
         chain << box;

@@ -26,7 +26,6 @@ public:
     // Opens for reading and writing, creating the file empty when it is missing.
     bool open();
     void close();
-    bool isOpen() const { return m_fd >= 0; }
 
     // Whole records in the file; a partial tail does not count.
     qint64 count() const;
@@ -46,7 +45,6 @@ public:
     bool forEach(const std::function<bool(qint64, QByteArrayView)> &visit) const;
 
     const QString &path() const { return m_path; }
-    int recordSize() const { return m_recordSize; }
 
     // The message every archive action shows when the file cannot be used.
     static QString accessMessage();

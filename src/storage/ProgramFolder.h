@@ -23,5 +23,4 @@ namespace files {
 inline constexpr char16_t kSettings[] = u"Navolta.ini";
 inline constexpr char16_t kPassword[] = u"unins000.dll";
 inline constexpr char16_t kGuide[] = u"Guida.pdf";
-inline constexpr char16_t kAttachments[] = u"Documenti_Allegati";
 } // namespace files

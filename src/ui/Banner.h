@@ -14,9 +14,6 @@ public:
     Banner(const QString &name, const QString &icon, const QString &heading, const QStringList &lines,
            QWidget *parent);
 
-    const QString &heading() const { return m_heading; }
-    const QStringList &lines() const { return m_lines; }
-
     // A white band with dark text instead of the steel-blue panel.
     void setOnWhite(bool onWhite);
 

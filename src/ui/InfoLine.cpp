@@ -1,6 +1,7 @@
 #include "ui/InfoLine.h"
 
 #include "ui/Look.h"
+#include "ui/Widgets.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -23,7 +24,16 @@ void InfoLine::setHoverText(QWidget *command, const QString &text)
     command->installEventFilter(this);
 }
 
-void InfoLine::addEmptyArea(QWidget *area)
+InfoLine *InfoLine::inBar(QWidget *parent, const QRect &bar, const QString &initialText)
+{
+    QLabel *background = widgets::panel(parent, u"shpInfo"_qs, bar, look::kInfoBarBlue.name(), 4);
+    auto *line = new InfoLine(initialText, background);
+    line->setGeometry(12, 0, bar.width() - 24, bar.height());
+    line->addEmptyArea(background);
+    return line;
+}
+
+void InfoLine::markEmptyArea(QWidget *area)
 {
     area->setProperty(kEmptyArea, true);
     // Moving from a child back onto its parent sends no Enter to the parent, only moves.

@@ -10,9 +10,19 @@ class InfoLine : public QLabel
 public:
     InfoLine(const QString &initialText, QWidget *parent);
 
+    // The blue bar along the bottom of a work window with the info line in it.
+    static InfoLine *inBar(QWidget *parent, const QRect &bar, const QString &initialText);
+
     void setHoverText(QWidget *command, const QString &text);
-    void addEmptyArea(QWidget *area);
+    template <class Area> Area *addEmptyArea(Area *area)
+    {
+        markEmptyArea(area);
+        return area;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void markEmptyArea(QWidget *area);
 };

@@ -14,8 +14,6 @@ public:
     Link(const QString &iconName, const QString &icon, const QString &textName, const QString &text,
          QWidget *parent);
 
-    QLabel *label() const { return m_text; }
-
 Q_SIGNALS:
     void clicked();
 

@@ -2,7 +2,6 @@
 
 #include "reports/Report.h"
 
-#include <QDate>
 #include <QFontDatabase>
 #include <QLinearGradient>
 #include <QLocale>
@@ -25,8 +24,6 @@ QFont font(const QString &family, qreal pointSize, bool bold, bool italic)
     f.setItalic(italic);
     return f;
 }
-
-QString shortDate(const QDate &date) { return date.toString(u"dd/MM/yyyy"); }
 
 void setHandCursor(QWidget *w) { w->setCursor(Qt::PointingHandCursor); }
 

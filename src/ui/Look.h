@@ -23,9 +23,6 @@ void applyProgramWide();
 // Courier New); the substitutes registered above stand in where the font is missing.
 QFont font(const QString &family, qreal pointSize, bool bold = false, bool italic = false);
 
-// The day/month/four-digit-year form used everywhere, whatever the regional settings.
-QString shortDate(const QDate &date);
-
 void setHandCursor(QWidget *w);
 
 // A fixed window: the caption, a set size, a single border and no title-bar buttons, so only its

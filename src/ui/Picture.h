@@ -14,7 +14,6 @@ public:
 
     // Words drawn over the picture (a button's label, a title): the picture then stretches to fit.
     void setCaption(const QString &caption, const QFont &font, const QColor &colour = Qt::white);
-    const QString &caption() const { return m_caption; }
 
 Q_SIGNALS:
     void clicked();

@@ -9,37 +9,40 @@
 
 namespace widgets {
 
-namespace {
-QLabel *shape(QWidget *window, const QString &name, const QRect &r, const QString &fill)
+QLabel *panel(QWidget *parent, const QString &name, const QRect &r, const QString &fill, int radius)
 {
-    auto *s = new QLabel(window);
+    auto *s = new QLabel(parent);
     s->setObjectName(name);
     s->setGeometry(r);
-    s->setStyleSheet(u"#%1 { background: %2; border-radius: 6px; }"_qs.arg(name, fill));
-    s->lower();
+    // Scoped to the panel itself, so the labels laid on it keep their own look.
+    s->setStyleSheet(u"#%1 { background: %2; border-radius: %3px; }"_qs.arg(name, fill).arg(radius));
     return s;
 }
-} // namespace
 
 void steelPanel(QWidget *window, const QRect &r)
 {
-    shape(window, u"shpPannello"_qs, r, look::kSteelBlue.name());
+    panel(window, u"shpPannello"_qs, r, look::kSteelBlue.name())->lower();
 }
 
 void lightBand(QWidget *window, const QRect &r)
 {
-    shape(window, u"shpBanda"_qs, r,
-          u"qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF, stop:1 #DCE6F0)"_qs)
-        ->raise();
+    panel(window, u"shpBanda"_qs, r,
+          u"qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF, stop:1 #DCE6F0)"_qs);
 }
 
-void label(QWidget *window, const QString &name, const QString &text, QPoint at)
+QLabel *label(QWidget *window, const QString &name, const QString &text, QPoint at, const QFont &font)
 {
     auto *l = new QLabel(text, window);
     l->setObjectName(name);
-    l->setFont(look::font(u"Verdana"_qs, 10));
+    l->setFont(font);
     l->move(at);
     l->adjustSize();
+    return l;
+}
+
+QLabel *label(QWidget *window, const QString &name, const QString &text, QPoint at)
+{
+    return label(window, name, text, at, look::font(u"Verdana"_qs, 10));
 }
 
 QLineEdit *passwordBox(QWidget *window, const QString &name, const QRect &r)
