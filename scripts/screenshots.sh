@@ -33,7 +33,8 @@ build/navolta-mkdemo "$demo"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
@@ -59,8 +60,8 @@ need() {
 }
 # Work windows centre a fixed 995 x 692 panel: positions are given on that panel.
 at_panel() {
-  local WIDTH HEIGHT X Y SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
   xdotool mousemove --window "$1" $(((WIDTH - 995) / 2 + $2)) $(((HEIGHT - 692) / 2 + $3))
 }
 click_panel() { at_panel "$@" && xdotool click 1 && sleep 1; }

@@ -41,7 +41,7 @@ shipped=(./Guida.pdf ./Navolta ./install-desktop-entry.sh ./navolta-cli ./navolt
          ./icons/hicolor/16x16/apps/navolta.png ./icons/hicolor/48x48/apps/navolta.png
          ./icons/hicolor/256x256/apps/navolta.png)
 for f in "${shipped[@]}"; do [ -s "$used/$f" ] || fail "$f not installed"; done
-[ -x "$used/Navolta" ] && [ -x "$used/navolta-cli" ] || fail "the programs are not executable"
+{ [ -x "$used/Navolta" ] && [ -x "$used/navolta-cli" ]; } || fail "the programs are not executable"
 
 # A new folder gets the delivered password file; the same files make up the packed folder.
 cmake --install "$build" --prefix "$tmp/nuova" >/dev/null
@@ -66,12 +66,12 @@ menu="$XDG_DATA_HOME/applications/navolta.desktop"
 bash "$used/install-desktop-entry.sh" >/dev/null
 grep -qxF "Exec=\"$used/Navolta\"" "$menu" || fail "Exec line: $(grep Exec= "$menu")"
 grep -qxF "Path=$used" "$menu" || fail "Path line"
-grep -qx 'Categories=Office;' "$menu" && grep -qx 'Icon=navolta' "$menu" || fail "menu entry keys"
+{ grep -qx 'Categories=Office;' "$menu" && grep -qx 'Icon=navolta' "$menu"; } || fail "menu entry keys"
 [ -s "$XDG_DATA_HOME/icons/hicolor/48x48/apps/navolta.png" ] || fail "icon not in the menu's theme"
 [ -s "$XDG_DATA_HOME/icons/hicolor/scalable/apps/navolta.svg" ] || fail "scalable icon"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$menu" || fail "invalid entry"; fi
 bash "$used/install-desktop-entry.sh" --remove >/dev/null
-[ ! -e "$menu" ] && [ -z "$(find "$XDG_DATA_HOME/icons" -name 'navolta.*')" ] || fail "--remove left files"
+{ [ ! -e "$menu" ] && [ -z "$(find "$XDG_DATA_HOME/icons" -name 'navolta.*')" ]; } || fail "--remove left files"
 (cd "$used" && sha256sum --quiet -c "$tmp/firm.sha256") || fail "the menu entry changed the firm's files"
 if bash "$used/install-desktop-entry.sh" "$tmp/nowhere" 2>/dev/null; then fail "accepted a missing folder"; fi
 
