@@ -2,10 +2,20 @@
 #include "ui/Look.h"
 
 #include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
+    // Answered before any window system is needed, so it works on a machine without a screen.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("Navolta " NAVOLTA_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(u":/navolta.svg"_qs));
     QApplication::setApplicationName(u"Navolta"_qs);
     // Only the launcher ends the program; hiding it while an editor opens must not.
     QApplication::setQuitOnLastWindowClosed(false);

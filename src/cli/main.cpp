@@ -169,6 +169,10 @@ int pdfCommand(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
+        std::puts("navolta-cli " NAVOLTA_VERSION);
+        return 0;
+    }
     // Only the printouts need fonts and painting; they need no screen either.
     const bool printing = argc > 1 && qstrcmp(argv[1], "pdf") == 0;
     if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
