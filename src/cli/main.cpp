@@ -1,5 +1,6 @@
 // navolta-cli: headless companion commands for a Navolta program folder.
 #include "checks/Verdicts.h"
+#include "cli/SearchCommands.h"
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
@@ -18,16 +19,18 @@ constexpr int kUsageError = 2;
 
 int usage()
 {
-    std::fputs("Uso:\n"
-               "  navolta-cli dump fogli|conducenti [CARTELLA]\n"
-               "      stampa ogni scheda di Navolta.pro o Conducenti.pro della cartella,\n"
-               "      una riga JSON per scheda\n"
-               "  navolta-cli check codice-fiscale|partita-iva|carta|iban VALORE\n"
-               "      controlla il valore: esce con 0 se valido, 1 se errato\n"
-               "  navolta-cli pdf foglio|conducente POSIZIONE FILE.pdf [CARTELLA]\n"
-               "      scrive in PDF la stampa della scheda in quella posizione\n"
-               "La CARTELLA predefinita è quella del programma.\n",
-               stderr);
+    std::fprintf(stderr,
+                 "Uso:\n"
+                 "  navolta-cli dump fogli|conducenti [CARTELLA]\n"
+                 "      stampa ogni scheda di Navolta.pro o Conducenti.pro della cartella,\n"
+                 "      una riga JSON per scheda\n"
+                 "  navolta-cli check codice-fiscale|partita-iva|carta|iban VALORE\n"
+                 "      controlla il valore: esce con 0 se valido, 1 se errato\n"
+                 "  navolta-cli pdf foglio|conducente POSIZIONE FILE.pdf [CARTELLA]\n"
+                 "      scrive in PDF la stampa della scheda in quella posizione\n"
+                 "%s"
+                 "La CARTELLA predefinita è quella del programma.\n",
+                 cli::kSearchUsage);
     return kUsageError;
 }
 
@@ -188,5 +191,12 @@ int main(int argc, char *argv[])
         return checkCommand(args);
     if (command == u"pdf")
         return pdfCommand(args);
+    for (const auto &[name, run] :
+         {std::pair{u"riepilogo", &cli::summaryCommand}, std::pair{u"cerca", &cli::searchCommand}}) {
+        if (command == QStringView(name)) {
+            const int code = run(args);
+            return code == kUsageError ? usage() : code;
+        }
+    }
     return usage();
 }
