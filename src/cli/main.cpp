@@ -19,18 +19,17 @@ constexpr int kUsageError = 2;
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "Uso:\n"
-                 "  navolta-cli dump fogli|conducenti [CARTELLA]\n"
-                 "      stampa ogni scheda di Navolta.pro o Conducenti.pro della cartella,\n"
-                 "      una riga JSON per scheda\n"
-                 "  navolta-cli check codice-fiscale|partita-iva|carta|iban VALORE\n"
-                 "      controlla il valore: esce con 0 se valido, 1 se errato\n"
-                 "  navolta-cli pdf foglio|conducente POSIZIONE FILE.pdf [CARTELLA]\n"
-                 "      scrive in PDF la stampa della scheda in quella posizione\n"
-                 "%s"
-                 "La CARTELLA predefinita è quella del programma.\n",
-                 cli::kSearchUsage);
+    std::fputs("Uso:\n"
+               "  navolta-cli dump fogli|conducenti [CARTELLA]\n"
+               "      stampa ogni scheda di Navolta.pro o Conducenti.pro della cartella,\n"
+               "      una riga JSON per scheda\n"
+               "  navolta-cli check codice-fiscale|partita-iva|carta|iban VALORE\n"
+               "      controlla il valore: esce con 0 se valido, 1 se errato\n"
+               "  navolta-cli pdf foglio|conducente POSIZIONE FILE.pdf [CARTELLA]\n"
+               "      scrive in PDF la stampa della scheda in quella posizione\n"
+               "La CARTELLA predefinita è quella del programma.\n",
+               stderr);
+    std::fputs(cli::kSearchUsage, stderr);
     return kUsageError;
 }
 

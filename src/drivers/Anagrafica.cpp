@@ -501,9 +501,8 @@ void TfrmAnagrafica::showSummary(summaries::Summary kind)
 
 void TfrmAnagrafica::findDrivers()
 {
-    SearchWindow search(criteria::Search::Drivers, m_folder, this);
-    search.setCaller(u"anagrafica"_qs, [this](qint64 position, const QByteArray &bytes) {
-        showRecord(position, DriverRecord(bytes));
-    });
-    search.exec();
+    SearchWindow::run(
+        criteria::Search::Drivers, m_folder, u"anagrafica"_qs,
+        [this](qint64 position, const QByteArray &bytes) { showRecord(position, DriverRecord(bytes)); },
+        this);
 }

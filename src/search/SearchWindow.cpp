@@ -125,6 +125,14 @@ void SearchWindow::setCaller(const QString &mode, archivelists::Receiver receive
     m_receivers.insert(mode, std::move(receiver));
 }
 
+void SearchWindow::run(criteria::Search kind, const ProgramFolder &folder, const QString &mode,
+                       archivelists::Receiver receiver, QWidget *parent)
+{
+    SearchWindow window(kind, folder, parent);
+    window.setCaller(mode, std::move(receiver));
+    window.exec();
+}
+
 void SearchWindow::showEvent(QShowEvent *event)
 {
     FixedDialog::showEvent(event);

@@ -25,6 +25,10 @@ public:
 
     void search();
 
+    // Opens the window modally for a caller, as the editors do, and discards it when it closes.
+    static void run(criteria::Search kind, const ProgramFolder &folder, const QString &mode,
+                    archivelists::Receiver receiver, QWidget *parent);
+
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -441,17 +441,15 @@ void TfrmFogli_Servizio::showOpenSheets()
 
 void TfrmFogli_Servizio::findSheets()
 {
-    SearchWindow search(criteria::Search::Sheets, m_folder, this);
-    search.setCaller(u"fogli_servizio"_qs, [this](qint64 position, const QByteArray &bytes) {
-        showRecord(position, ServiceSheetRecord(bytes));
-    });
-    search.exec();
+    SearchWindow::run(
+        criteria::Search::Sheets, m_folder, u"fogli_servizio"_qs,
+        [this](qint64 position, const QByteArray &bytes) { showRecord(position, ServiceSheetRecord(bytes)); },
+        this);
 }
 
 void TfrmFogli_Servizio::findDriverToImport()
 {
-    SearchWindow search(criteria::Search::Drivers, m_folder, this);
-    search.setCaller(u"fogli"_qs,
-                     [this](qint64, const QByteArray &bytes) { importDriver(DriverRecord(bytes)); });
-    search.exec();
+    SearchWindow::run(
+        criteria::Search::Drivers, m_folder, u"fogli"_qs,
+        [this](qint64, const QByteArray &bytes) { importDriver(DriverRecord(bytes)); }, this);
 }
