@@ -3,6 +3,7 @@
 #include "search/Lines.h"
 #include "storage/ProgramFolder.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,7 @@ class TestSearchCli : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_unreadable; // its sheet archive is a folder
 
 private Q_SLOTS:
     void initTestCase()
@@ -42,6 +44,7 @@ private Q_SLOTS:
         QVERIFY(
             writeArchive(ProgramFolder(m_dir.path()).file(driver::kArchiveName), {kRossi, kBianchi, kVerdi}));
         QVERIFY(writeArchive(ProgramFolder(m_dir.path()).file(sheet::kArchiveName), {kOpen, kClosed}));
+        QVERIFY(QDir(m_unreadable.path()).mkdir(u"Navolta.pro"_qs));
     }
 
     void printsTheWindowsLines_data()
@@ -81,6 +84,8 @@ private Q_SLOTS:
                                      << QStringList{};
         QTest::newRow("unknown summary")
             << QStringList{u"riepilogo"_qs, u"tutti"_qs, folder} << 2 << QStringList{};
+        QTest::newRow("unreadable archive")
+            << QStringList{u"cerca"_qs, u"fogli"_qs, m_unreadable.path()} << 1 << QStringList{};
         QTest::newRow("missing folder")
             << QStringList{u"riepilogo"_qs, u"ferie"_qs, folder + u"/nessuna"_qs} << 1 << QStringList{};
     }
