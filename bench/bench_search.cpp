@@ -138,7 +138,7 @@ int main()
     const double sheetsRead = rawRead(folder.file(sheet::kArchiveName));
     const double driversRead = rawRead(folder.file(driver::kArchiveName));
 
-    const auto &sheetSearch = criteria::spec(criteria::Search::Sheets);
+    const auto &sheetSearch = criteria::definition(criteria::Search::Sheets);
     qsizetype found = 0;
     auto search = [&](const QStringList &texts) {
         return best([&] {
@@ -160,7 +160,7 @@ int main()
     QList<QByteArray> inService;
     report("in-service summary: rule, lines, sort", best([&] {
                lines::Collector collector =
-                   summaries::collector(summaries::spec(summaries::Summary::Servizio));
+                   summaries::collector(summaries::definition(summaries::Summary::Servizio));
                archivelists::collect(folder, summaries::Archive::Drivers, collector);
                inService = collector.take();
            }),

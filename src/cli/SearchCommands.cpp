@@ -61,21 +61,21 @@ int summaryCommand(const QStringList &args)
 {
     if (args.isEmpty() || args.size() > 2)
         return kUsageError;
-    const summaries::Spec *spec = summaries::byCommand(args[0]);
-    if (!spec)
+    const summaries::Definition *def = summaries::byCommand(args[0]);
+    if (!def)
         return kUsageError;
-    lines::Collector collector = summaries::collector(*spec);
-    return printLines(folderOr(args.value(1)), spec->archive, collector);
+    lines::Collector collector = summaries::collector(*def);
+    return printLines(folderOr(args.value(1)), def->archive, collector);
 }
 
 int searchCommand(const QStringList &args)
 {
     if (args.isEmpty())
         return kUsageError;
-    const criteria::Spec *spec = criteria::byCommand(args[0]);
-    if (!spec)
+    const criteria::Definition *def = criteria::byCommand(args[0]);
+    if (!def)
         return kUsageError;
-    QStringList texts(qsizetype(spec->boxes.size()));
+    QStringList texts(qsizetype(def->boxes.size()));
     QString folder;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (!args[i].startsWith(u"--"_qs)) {
@@ -88,16 +88,16 @@ int searchCommand(const QStringList &args)
             return kUsageError;
         const QString field = args[i].mid(2);
         qsizetype box = -1;
-        for (size_t b = 0; b < spec->boxes.size(); ++b) {
-            if (field == QLatin1StringView(spec->layout.field(spec->boxes[b].field).name))
+        for (size_t b = 0; b < def->boxes.size(); ++b) {
+            if (field == QLatin1StringView(def->layout.field(def->boxes[b].field).name))
                 box = qsizetype(b);
         }
         if (box < 0)
             return kUsageError;
         texts[box] = args[++i];
     }
-    lines::Collector collector = criteria::collector(*spec, texts);
-    return printLines(folderOr(folder), spec->archive, collector);
+    lines::Collector collector = criteria::collector(*def, texts);
+    return printLines(folderOr(folder), def->archive, collector);
 }
 
 } // namespace cli

@@ -20,7 +20,7 @@ bool collect(const ProgramFolder &folder, summaries::Archive archive, lines::Col
     });
 }
 
-bool findEntry(const ProgramFolder &folder, summaries::Archive archive, const lines::LineSpec &line,
+bool findEntry(const ProgramFolder &folder, summaries::Archive archive, const lines::LineLayout &line,
                const QByteArray &entry, qint64 *position, QByteArray *record)
 {
     ArchiveFile file = archiveFile(folder, archive);

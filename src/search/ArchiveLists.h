@@ -19,7 +19,7 @@ bool collect(const ProgramFolder &folder, summaries::Archive archive, lines::Col
 
 // The last record whose line equals the entry: true with *position set (0 when none gave it), false
 // on a file error.
-bool findEntry(const ProgramFolder &folder, summaries::Archive archive, const lines::LineSpec &line,
+bool findEntry(const ProgramFolder &folder, summaries::Archive archive, const lines::LineLayout &line,
                const QByteArray &entry, qint64 *position, QByteArray *record);
 
 } // namespace archivelists

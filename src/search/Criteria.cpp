@@ -37,7 +37,7 @@ const Box kDriverBoxes[] = {
     {u"txtNote", u"Note:", int(D::Note), u"effCampo10", true},
 };
 
-const Spec kSpecs[] = {
+const Definition kDefinitions[] = {
     {Search::Sheets, u"frmTrovaFogli", u"fogli", u" Trova Fogli di Servizio in archivio",
      summaries::Archive::Sheets, sheet::kLayout, kSheetBoxes, &lines::sheetResultLine, false,
      u"Il presente riepilogo contiene ", u"Riepilogo Fogli di Servizio", false},
@@ -48,24 +48,24 @@ const Spec kSpecs[] = {
 
 } // namespace
 
-const Spec &spec(Search kind) { return kSpecs[int(kind)]; }
+const Definition &definition(Search kind) { return kDefinitions[int(kind)]; }
 
-const Spec *byCommand(QStringView name)
+const Definition *byCommand(QStringView name)
 {
-    for (const Spec &s : kSpecs) {
+    for (const Definition &s : kDefinitions) {
         if (name == QStringView(s.command))
             return &s;
     }
     return nullptr;
 }
 
-Matcher::Matcher(const Spec &spec, const QStringList &texts)
+Matcher::Matcher(const Definition &def, const QStringList &texts)
 {
-    for (qsizetype i = 0; i < texts.size() && i < qsizetype(spec.boxes.size()); ++i) {
+    for (qsizetype i = 0; i < texts.size() && i < qsizetype(def.boxes.size()); ++i) {
         if (text::isBlank(texts[i]))
             continue;
-        const int field = spec.boxes[i].field;
-        Criterion c{spec.layout.offset(field), spec.layout.field(field).capacity, {}, false};
+        const int field = def.boxes[i].field;
+        Criterion c{def.layout.offset(field), def.layout.field(field).capacity, {}, false};
         c.encodable = lines::foldedNeedle(texts[i], c.needle);
         m_criteria.append(std::move(c));
     }
@@ -83,16 +83,15 @@ bool Matcher::matches(QByteArrayView record) const
     return true;
 }
 
-lines::Collector collector(const Spec &spec, const QStringList &texts)
+lines::Collector collector(const Definition &def, const QStringList &texts)
 {
-    return lines::Collector(spec.line(), spec.sorted, [matcher = Matcher(spec, texts)](QByteArrayView r) {
-        return matcher.matches(r);
-    });
+    return lines::Collector(def.line(), def.sorted,
+                            [matcher = Matcher(def, texts)](QByteArrayView r) { return matcher.matches(r); });
 }
 
-QString countLine(const Spec &spec, qsizetype found)
+QString countLine(const Definition &def, qsizetype found)
 {
-    return QString::fromUtf16(spec.countStart) + QString::number(found) + u" schede."_qs;
+    return QString::fromUtf16(def.countStart) + QString::number(found) + u" schede."_qs;
 }
 
 } // namespace criteria

@@ -29,7 +29,7 @@ enum class Search
     Drivers
 };
 
-struct Spec
+struct Definition
 {
     Search kind;
     const char16_t *window;
@@ -38,15 +38,15 @@ struct Spec
     summaries::Archive archive;
     const RecordLayout &layout;
     std::span<const Box> boxes;
-    const lines::LineSpec &(*line)();
+    const lines::LineLayout &(*line)();
     bool sorted;
     const char16_t *countStart; // the count line: countStart, the number, " schede."
     const char16_t *printTitle;
     bool findHighlight; // txtTrova has its yellow highlight
 };
 
-const Spec &spec(Search kind);
-const Spec *byCommand(QStringView name);
+const Definition &definition(Search kind);
+const Definition *byCommand(QStringView name);
 
 // The criteria of one search, made once before the archive is read. A criterion whose text, trimmed,
 // is empty is no criterion at all. A record is listed when every given criterion, exactly as typed
@@ -55,8 +55,8 @@ const Spec *byCommand(QStringView name);
 class Matcher
 {
 public:
-    // texts[i] is the text typed in spec.boxes[i].
-    Matcher(const Spec &spec, const QStringList &texts);
+    // texts[i] is the text typed in def.boxes[i].
+    Matcher(const Definition &def, const QStringList &texts);
     int given() const { return int(m_criteria.size()); }
     bool matches(QByteArrayView record) const;
 
@@ -72,8 +72,8 @@ private:
 };
 
 // A collector of the search's result lines.
-lines::Collector collector(const Spec &spec, const QStringList &texts);
+lines::Collector collector(const Definition &def, const QStringList &texts);
 
-QString countLine(const Spec &spec, qsizetype found);
+QString countLine(const Definition &def, qsizetype found);
 
 } // namespace criteria

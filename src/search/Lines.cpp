@@ -108,7 +108,8 @@ QByteArrayView fieldBytes(const RecordLayout &layout, QByteArrayView record, int
     return record.sliced(at + 1, std::min(int(static_cast<unsigned char>(record[at])), capacity));
 }
 
-LineSpec::LineSpec(const RecordLayout &layout, std::span<const Segment> head, std::span<const Segment> tail)
+LineLayout::LineLayout(const RecordLayout &layout, std::span<const Segment> head,
+                       std::span<const Segment> tail)
     : m_layout(&layout)
 {
     for (const Segment &s : head)
@@ -117,7 +118,7 @@ LineSpec::LineSpec(const RecordLayout &layout, std::span<const Segment> head, st
         add(s);
 }
 
-void LineSpec::add(const Segment &s)
+void LineLayout::add(const Segment &s)
 {
     Piece p;
     p.width = s.width;
@@ -134,7 +135,7 @@ void LineSpec::add(const Segment &s)
     m_pieces.push_back(std::move(p));
 }
 
-void LineSpec::build(QByteArrayView record, QByteArray &out) const
+void LineLayout::build(QByteArrayView record, QByteArray &out) const
 {
     Q_ASSERT(record.size() == m_layout->size());
     auto field = [&](int offset, int capacity) {
@@ -163,35 +164,35 @@ void LineSpec::build(QByteArrayView record, QByteArray &out) const
     }
 }
 
-QByteArray LineSpec::build(QByteArrayView record) const
+QByteArray LineLayout::build(QByteArrayView record) const
 {
     QByteArray out;
     build(record, out);
     return out;
 }
 
-const LineSpec &driverLine()
+const LineLayout &driverLine()
 {
-    static const LineSpec spec(driver::kLayout, kDriverSegments);
-    return spec;
+    static const LineLayout line(driver::kLayout, kDriverSegments);
+    return line;
 }
 
-const LineSpec &tripsLine()
+const LineLayout &tripsLine()
 {
-    static const LineSpec spec(driver::kLayout, kTripsSegments);
-    return spec;
+    static const LineLayout line(driver::kLayout, kTripsSegments);
+    return line;
 }
 
-const LineSpec &openSheetLine()
+const LineLayout &openSheetLine()
 {
-    static const LineSpec spec(sheet::kLayout, kSheetHead, kOpenSheetTail);
-    return spec;
+    static const LineLayout line(sheet::kLayout, kSheetHead, kOpenSheetTail);
+    return line;
 }
 
-const LineSpec &sheetResultLine()
+const LineLayout &sheetResultLine()
 {
-    static const LineSpec spec(sheet::kLayout, kSheetHead, kSheetResultTail);
-    return spec;
+    static const LineLayout line(sheet::kLayout, kSheetHead, kSheetResultTail);
+    return line;
 }
 
 bool lineLess(QByteArrayView a, QByteArrayView b)

@@ -38,10 +38,10 @@ struct Segment
 };
 
 // A line made of segments over one record layout.
-class LineSpec
+class LineLayout
 {
 public:
-    LineSpec(const RecordLayout &layout, std::span<const Segment> head, std::span<const Segment> tail = {});
+    LineLayout(const RecordLayout &layout, std::span<const Segment> head, std::span<const Segment> tail = {});
 
     // Builds the record's line into `out` (emptied first), in Windows-1252.
     void build(QByteArrayView record, QByteArray &out) const;
@@ -67,10 +67,10 @@ private:
 // The driver line of the in-service and on-holiday lists (26/14/26/12, then the holiday programme),
 // of the trips list and the driver search (30/14/30/12, then the notes), the open-sheets line and the
 // sheet search's result line.
-const LineSpec &driverLine();
-const LineSpec &tripsLine();
-const LineSpec &openSheetLine();
-const LineSpec &sheetResultLine();
+const LineLayout &driverLine();
+const LineLayout &tripsLine();
+const LineLayout &openSheetLine();
+const LineLayout &sheetResultLine();
 
 // The list order: byte by byte by the character's code, with a-z taken as A-Z.
 bool lineLess(QByteArrayView a, QByteArrayView b);
@@ -81,7 +81,7 @@ void sortLines(QList<QByteArray> &lines);
 class Collector
 {
 public:
-    Collector(const LineSpec &line, bool sorted, std::function<bool(QByteArrayView)> keep)
+    Collector(const LineLayout &line, bool sorted, std::function<bool(QByteArrayView)> keep)
         : m_line(line), m_sorted(sorted), m_keep(std::move(keep))
     {
     }
@@ -94,7 +94,7 @@ public:
     QList<QByteArray> take();
 
 private:
-    const LineSpec &m_line;
+    const LineLayout &m_line;
     bool m_sorted;
     std::function<bool(QByteArrayView)> m_keep;
     QList<QByteArray> m_lines;
@@ -105,7 +105,7 @@ private:
 class EntryFinder
 {
 public:
-    EntryFinder(const LineSpec &line, QByteArrayView entry)
+    EntryFinder(const LineLayout &line, QByteArrayView entry)
         : m_line(line), m_entry(trimmedBytes(entry).toByteArray())
     {
     }
@@ -115,7 +115,7 @@ public:
     const QByteArray &record() const { return m_record; }
 
 private:
-    const LineSpec &m_line;
+    const LineLayout &m_line;
     QByteArray m_entry;
     QByteArray m_built;
     qint64 m_position = 0;

@@ -36,13 +36,13 @@ QLabel *hiddenLabel(QWidget *parent, const QString &name)
 } // namespace
 
 SearchWindow::SearchWindow(criteria::Search kind, ProgramFolder folder, QWidget *parent)
-    : FixedDialog(QString::fromUtf16(criteria::spec(kind).caption), kClientSize, parent),
-      m_spec(criteria::spec(kind)), m_folder(std::move(folder)), panAvvio(new QWidget(this)),
+    : FixedDialog(QString::fromUtf16(criteria::definition(kind).caption), kClientSize, parent),
+      m_def(criteria::definition(kind)), m_folder(std::move(folder)), panAvvio(new QWidget(this)),
       panContainer(new ListPanel(u"panContainer"_qs, u"RISULTATI DI RICERCA"_qs, ListPanel::TabOrder::Search,
-                                 m_spec.findHighlight, true, this)),
+                                 m_def.findHighlight, true, this)),
       lblMemory(hiddenLabel(this, u"lblMemory"_qs)), lblConta(hiddenLabel(this, u"lblConta"_qs))
 {
-    setObjectName(QString::fromUtf16(m_spec.window));
+    setObjectName(QString::fromUtf16(m_def.window));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     panAvvio->setObjectName(u"panAvvio"_qs);
     panAvvio->setGeometry(QRect(QPoint(), kClientSize));
@@ -52,7 +52,7 @@ SearchWindow::SearchWindow(criteria::Search kind, ProgramFolder folder, QWidget 
 
     connect(panContainer, &ListPanel::closeRequested, this, &QDialog::reject);
     connect(panContainer, &ListPanel::printRequested, this,
-            [this] { panContainer->print(QString::fromUtf16(m_spec.printTitle)); });
+            [this] { panContainer->print(QString::fromUtf16(m_def.printTitle)); });
     connect(panContainer, &ListPanel::entryChosen, this, &SearchWindow::openEntry);
     connect(this, &QDialog::finished, this, [this] {
         panContainer->clear();
@@ -76,15 +76,15 @@ void SearchWindow::buildCriteria(QWidget *panel)
     int row = 0;
     int column = 0;
     QList<QWidget *> chain;
-    for (const criteria::Box &spec : m_spec.boxes) {
-        if (spec.wide && column == 1) {
+    for (const criteria::Box &def : m_def.boxes) {
+        if (def.wide && column == 1) {
             ++row;
             column = 0;
         }
-        const int width = spec.wide ? 2 * kColumn - 8 : kColumn - 8;
+        const int width = def.wide ? 2 * kColumn - 8 : kColumn - 8;
         const QPoint at(kLeft + column * kColumn, kTop + row * kRow);
-        const QString name = QString::fromUtf16(spec.name);
-        widgets::label(panel, u"lbl"_qs + name.mid(3), QString::fromUtf16(spec.label), at,
+        const QString name = QString::fromUtf16(def.name);
+        widgets::label(panel, u"lbl"_qs + name.mid(3), QString::fromUtf16(def.label), at,
                        look::font(u"Verdana"_qs, 12));
         auto *box = new QLineEdit(panel);
         box->setObjectName(name);
@@ -92,10 +92,10 @@ void SearchWindow::buildCriteria(QWidget *panel)
         box->setGeometry(at.x(), at.y() + 24, width, 32);
         focus::addHighlightRectangle(box);
         if (auto *highlight = panel->findChild<QFrame *>(u"eff"_qs + name.mid(3), Qt::FindDirectChildrenOnly))
-            highlight->setObjectName(QString::fromUtf16(spec.highlight));
+            highlight->setObjectName(QString::fromUtf16(def.highlight));
         m_boxes << box;
         chain << box;
-        if (spec.wide || ++column == 2) {
+        if (def.wide || ++column == 2) {
             ++row;
             column = 0;
         }
@@ -147,16 +147,16 @@ void SearchWindow::search()
     QStringList texts;
     for (const QLineEdit *box : m_boxes)
         texts << box->text();
-    lines::Collector collector = criteria::collector(m_spec, texts);
-    lblConta->setNum(criteria::Matcher(m_spec, texts).given());
+    lines::Collector collector = criteria::collector(m_def, texts);
+    lblConta->setNum(criteria::Matcher(m_def, texts).given());
     // Painted before a long read, so the waiting text is seen.
     repaint();
-    if (!archivelists::collect(m_folder, m_spec.archive, collector)) {
+    if (!archivelists::collect(m_folder, m_def.archive, collector)) {
         MessageBox::plain(this, ArchiveFile::accessMessage());
         return;
     }
     const QList<QByteArray> found = collector.take();
-    panContainer->setCount(criteria::countLine(m_spec, found.size()));
+    panContainer->setCount(criteria::countLine(m_def, found.size()));
     panContainer->setLines(found);
     panAvvio->hide();
     panContainer->show();
@@ -169,7 +169,7 @@ void SearchWindow::openEntry(const QByteArray &entry, bool selected)
     QByteArray record;
     const archivelists::Receiver receiver = m_receivers.value(text::trimmed(lblMemory->text()));
     if (selected &&
-        archivelists::findEntry(m_folder, m_spec.archive, m_spec.line(), entry, &position, &record) &&
+        archivelists::findEntry(m_folder, m_def.archive, m_def.line(), entry, &position, &record) &&
         position > 0 && receiver)
         receiver(position, record);
     accept();

@@ -36,7 +36,7 @@ private:
     void buildCriteria(QWidget *panel);
     void openEntry(const QByteArray &entry, bool selected);
 
-    const criteria::Spec &m_spec;
+    const criteria::Definition &m_def;
     ProgramFolder m_folder;
     QHash<QString, archivelists::Receiver> m_receivers;
     QList<QLineEdit *> m_boxes;

@@ -25,7 +25,7 @@ bool notClosed(QByteArrayView r)
     return lines::trimmedBytes(lines::fieldBytes(sheet::kLayout, r, int(sheet::Field::Chiusura))).isEmpty();
 }
 
-const Spec kSpecs[] = {
+const Definition kDefinitions[] = {
     {Summary::Servizio, u"frmServizio", u"servizio", u" Riepilogo conducenti in servizio", Archive::Drivers,
      &inService, &lines::driverLine, true, u"Riepilogo conducenti in servizio", u"CONDUTTORI IN SERVIZIO"},
     {Summary::Ferie, u"frmFerie", u"ferie", u" Riepilogo conducenti in ferie", Archive::Drivers, &onHoliday,
@@ -40,11 +40,11 @@ const Spec kSpecs[] = {
 
 } // namespace
 
-const Spec &spec(Summary kind) { return kSpecs[int(kind)]; }
+const Definition &definition(Summary kind) { return kDefinitions[int(kind)]; }
 
-const Spec *byCommand(QStringView name)
+const Definition *byCommand(QStringView name)
 {
-    for (const Spec &s : kSpecs) {
+    for (const Definition &s : kDefinitions) {
         if (name == QStringView(s.command))
             return &s;
     }
@@ -58,9 +58,9 @@ const QList<Summary> &all()
     return kinds;
 }
 
-lines::Collector collector(const Spec &spec)
+lines::Collector collector(const Definition &def)
 {
-    return lines::Collector(spec.line(), spec.sorted, spec.listed);
+    return lines::Collector(def.line(), def.sorted, def.listed);
 }
 
 } // namespace summaries

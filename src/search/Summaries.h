@@ -22,7 +22,7 @@ enum class Summary
     FogliAperti
 };
 
-struct Spec
+struct Definition
 {
     Summary kind;
     const char16_t *window;  // the window's object name
@@ -30,18 +30,18 @@ struct Spec
     const char16_t *caption;
     Archive archive;
     bool (*listed)(QByteArrayView record);
-    const lines::LineSpec &(*line)();
+    const lines::LineLayout &(*line)();
     bool sorted;
     const char16_t *printTitle;
     const char16_t *banner;
 };
 
-const Spec &spec(Summary kind);
+const Definition &definition(Summary kind);
 // The summary with this command-line name, or nullptr.
-const Spec *byCommand(QStringView name);
+const Definition *byCommand(QStringView name);
 const QList<Summary> &all();
 
 // A collector of the summary's lines.
-lines::Collector collector(const Spec &spec);
+lines::Collector collector(const Definition &def);
 
 } // namespace summaries

@@ -13,17 +13,17 @@ constexpr QSize kClientSize{862, 560};
 
 SummaryWindow::SummaryWindow(summaries::Summary kind, ProgramFolder folder, archivelists::Receiver open,
                              QWidget *parent)
-    : FixedDialog(QString::fromUtf16(summaries::spec(kind).caption), kClientSize, parent),
-      m_spec(summaries::spec(kind)), m_folder(std::move(folder)), m_open(std::move(open)),
-      m_list(new ListPanel(u"panContainer"_qs, QString::fromUtf16(m_spec.banner),
-                           ListPanel::TabOrder::Summary, true, false, this))
+    : FixedDialog(QString::fromUtf16(summaries::definition(kind).caption), kClientSize, parent),
+      m_def(summaries::definition(kind)), m_folder(std::move(folder)), m_open(std::move(open)),
+      m_list(new ListPanel(u"panContainer"_qs, QString::fromUtf16(m_def.banner), ListPanel::TabOrder::Summary,
+                           true, false, this))
 {
-    setObjectName(QString::fromUtf16(m_spec.window));
+    setObjectName(QString::fromUtf16(m_def.window));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     m_list->setGeometry(QRect(QPoint(), kClientSize));
     connect(m_list, &ListPanel::closeRequested, this, &QDialog::reject);
     connect(m_list, &ListPanel::printRequested, this,
-            [this] { m_list->print(QString::fromUtf16(m_spec.printTitle)); });
+            [this] { m_list->print(QString::fromUtf16(m_def.printTitle)); });
     connect(m_list, &ListPanel::entryChosen, this, &SummaryWindow::openEntry);
     connect(this, &QDialog::finished, m_list, &ListPanel::clear);
     look::centre(this);
@@ -39,8 +39,8 @@ void SummaryWindow::showEvent(QShowEvent *event)
 void SummaryWindow::fill()
 {
     m_list->restart();
-    lines::Collector collector = summaries::collector(m_spec);
-    const bool complete = archivelists::collect(m_folder, m_spec.archive, collector);
+    lines::Collector collector = summaries::collector(m_def);
+    const bool complete = archivelists::collect(m_folder, m_def.archive, collector);
     m_list->setLines(collector.take());
     // The list keeps what was read; the user learns that it may be incomplete.
     if (!complete)
@@ -52,7 +52,7 @@ void SummaryWindow::openEntry(const QByteArray &entry, bool selected)
     qint64 position = 0;
     QByteArray record;
     if (selected &&
-        archivelists::findEntry(m_folder, m_spec.archive, m_spec.line(), entry, &position, &record) &&
+        archivelists::findEntry(m_folder, m_def.archive, m_def.line(), entry, &position, &record) &&
         position > 0 && m_open)
         m_open(position, record);
     accept();

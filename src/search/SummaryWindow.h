@@ -22,7 +22,7 @@ private:
     void fill();
     void openEntry(const QByteArray &entry, bool selected);
 
-    const summaries::Spec &m_spec;
+    const summaries::Definition &m_def;
     ProgramFolder m_folder;
     archivelists::Receiver m_open;
     ListPanel *m_list;

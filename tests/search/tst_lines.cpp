@@ -19,13 +19,13 @@ QString pad(const QString &s, int n) { return (s + QString(n, u' ')).left(n); }
 QString decoded(const QByteArray &line) { return lines::decode(line); }
 
 // The criteria texts of a search, by box name; the other boxes stay empty.
-QStringList criteriaTexts(const criteria::Spec &spec,
+QStringList criteriaTexts(const criteria::Definition &def,
                           std::initializer_list<std::pair<const char16_t *, QString>> given)
 {
-    QStringList texts(qsizetype(spec.boxes.size()));
+    QStringList texts(qsizetype(def.boxes.size()));
     for (const auto &[name, text] : given) {
-        for (size_t i = 0; i < spec.boxes.size(); ++i) {
-            if (QStringView(spec.boxes[i].name) == QStringView(name))
+        for (size_t i = 0; i < def.boxes.size(); ++i) {
+            if (QStringView(def.boxes[i].name) == QStringView(name))
                 texts[qsizetype(i)] = text;
         }
     }
@@ -127,9 +127,9 @@ private Q_SLOTS:
         QFETCH(int, which);
         QFETCH(QByteArray, record);
         QFETCH(QString, line);
-        const lines::LineSpec *specs[] = {&lines::driverLine(), &lines::tripsLine(), &lines::openSheetLine(),
-                                          &lines::sheetResultLine()};
-        QCOMPARE(decoded(specs[which]->build(record)), line);
+        const lines::LineLayout *layouts[] = {&lines::driverLine(), &lines::tripsLine(),
+                                              &lines::openSheetLine(), &lines::sheetResultLine()};
+        QCOMPARE(decoded(layouts[which]->build(record)), line);
     }
 
     void summaryRules_data()
@@ -154,16 +154,16 @@ private Q_SLOTS:
                                                               {summaries::Summary::Ferie, u'F'},
                                                               {summaries::Summary::Trasferte, u'T'}};
         for (const auto &[kind, letter] : kinds)
-            QCOMPARE(summaries::spec(kind).listed(record), listedIn.contains(letter));
+            QCOMPARE(summaries::definition(kind).listed(record), listedIn.contains(letter));
     }
 
     void openSheetsAreThoseWithoutAClosing()
     {
-        const auto &spec = summaries::spec(summaries::Summary::FogliAperti);
-        QVERIFY(spec.listed(sheetBytes({})));
-        QVERIFY(spec.listed(sheetBytes({{S::Chiusura, u"   "_qs}})));
-        QVERIFY(spec.listed(sheetBytes({{S::Chiusura, u"\t\x01"_qs}})));
-        QVERIFY(!spec.listed(sheetBytes({{S::Chiusura, u"12/03/2026 18:00"_qs}})));
+        const auto &def = summaries::definition(summaries::Summary::FogliAperti);
+        QVERIFY(def.listed(sheetBytes({})));
+        QVERIFY(def.listed(sheetBytes({{S::Chiusura, u"   "_qs}})));
+        QVERIFY(def.listed(sheetBytes({{S::Chiusura, u"\t\x01"_qs}})));
+        QVERIFY(!def.listed(sheetBytes({{S::Chiusura, u"12/03/2026 18:00"_qs}})));
     }
 
     void driverSummariesAreSortedSheetsFollowTheArchive()
@@ -172,7 +172,8 @@ private Q_SLOTS:
                                       driverBytes({{D::Conducente, u"Bianchi"_qs}, {D::Ferie, u"No"_qs}}),
                                       driverBytes({{D::Conducente, u"Rossi"_qs}, {D::Ferie, u"Sì"_qs}}),
                                       driverBytes({{D::Conducente, u"Alberti"_qs}, {D::Ferie, u"No"_qs}})};
-        lines::Collector inService = summaries::collector(summaries::spec(summaries::Summary::Servizio));
+        lines::Collector inService =
+            summaries::collector(summaries::definition(summaries::Summary::Servizio));
         for (const QByteArray &r : drivers)
             inService.offer(r);
         QStringList names;
@@ -180,7 +181,7 @@ private Q_SLOTS:
             names << decoded(l).left(26).trimmed();
         QCOMPARE(names, (QStringList{u"Alberti"_qs, u"Bianchi"_qs, u"verdi"_qs}));
 
-        lines::Collector open = summaries::collector(summaries::spec(summaries::Summary::FogliAperti));
+        lines::Collector open = summaries::collector(summaries::definition(summaries::Summary::FogliAperti));
         for (const char16_t *n : {u"9", u"1", u"5"})
             open.offer(sheetBytes({{S::Numero, QString::fromUtf16(n)}}));
         const QList<QByteArray> sheets = open.take();
@@ -244,60 +245,60 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<bool>("listed");
 
-        const auto &spec = criteria::spec(criteria::Search::Drivers);
+        const auto &def = criteria::definition(criteria::Search::Drivers);
         const QByteArray rossi = driverBytes({{D::Conducente, u"Mario Rossi"_qs},
                                               {D::Patenti, u"B, KB, Ncc"_qs},
                                               {D::Citta, u"Roma"_qs},
                                               {D::Marca, u"Fiat"_qs},
                                               {D::Note, u"Città è"_qs}});
-        QTest::newRow("no criteria") << criteriaTexts(spec, {}) << rossi << true;
-        QTest::newRow("mixed case") << criteriaTexts(spec, {{u"txtPatenti", u"nCC"_qs}}) << rossi << true;
-        QTest::newRow("both found") << criteriaTexts(spec,
+        QTest::newRow("no criteria") << criteriaTexts(def, {}) << rossi << true;
+        QTest::newRow("mixed case") << criteriaTexts(def, {{u"txtPatenti", u"nCC"_qs}}) << rossi << true;
+        QTest::newRow("both found") << criteriaTexts(def,
                                                      {{u"txtCitta", u"roma"_qs}, {u"txtMarca", u"fiat"_qs}})
                                     << rossi << true;
         QTest::newRow("one of two found")
-            << criteriaTexts(spec, {{u"txtCitta", u"roma"_qs}, {u"txtMarca", u"lancia"_qs}}) << rossi
-            << false;
+            << criteriaTexts(def, {{u"txtCitta", u"roma"_qs}, {u"txtMarca", u"lancia"_qs}}) << rossi << false;
         QTest::newRow("consecutive words")
-            << criteriaTexts(spec, {{u"txtConducente", u"mario ros"_qs}}) << rossi << true;
+            << criteriaTexts(def, {{u"txtConducente", u"mario ros"_qs}}) << rossi << true;
         QTest::newRow("words out of order")
-            << criteriaTexts(spec, {{u"txtConducente", u"rossi mario"_qs}}) << rossi << false;
+            << criteriaTexts(def, {{u"txtConducente", u"rossi mario"_qs}}) << rossi << false;
         QTest::newRow("trailing blank is searched")
-            << criteriaTexts(spec, {{u"txtConducente", u"rossi "_qs}}) << rossi << false;
+            << criteriaTexts(def, {{u"txtConducente", u"rossi "_qs}}) << rossi << false;
         QTest::newRow("trailing blank found inside")
-            << criteriaTexts(spec, {{u"txtConducente", u"rossi "_qs}})
+            << criteriaTexts(def, {{u"txtConducente", u"rossi "_qs}})
             << driverBytes({{D::Conducente, u"Rossi Mario"_qs}}) << true;
         QTest::newRow("field as stored, blanks included")
-            << criteriaTexts(spec, {{u"txtConducente", u" mario"_qs}})
+            << criteriaTexts(def, {{u"txtConducente", u" mario"_qs}})
             << driverBytes({{D::Conducente, u"  Mario Rossi"_qs}}) << true;
         // A criterion of blanks is no criterion: it cannot stand in for one that was not found.
         QTest::newRow("blank criterion ignored")
-            << criteriaTexts(spec, {{u"txtConducente", u"   "_qs}, {u"txtCitta", u"milano"_qs}})
+            << criteriaTexts(def, {{u"txtConducente", u"   "_qs}, {u"txtCitta", u"milano"_qs}})
             << driverBytes({{D::Conducente, u"Mario   Rossi"_qs}, {D::Citta, u"Roma"_qs}}) << false;
         QTest::newRow("blank criterion alone lists all")
-            << criteriaTexts(spec, {{u"txtNote", u"  "_qs}}) << rossi << true;
+            << criteriaTexts(def, {{u"txtNote", u"  "_qs}}) << rossi << true;
         QTest::newRow("accented capital not folded")
-            << criteriaTexts(spec, {{u"txtNote", u"CITTÀ"_qs}}) << rossi << false;
+            << criteriaTexts(def, {{u"txtNote", u"CITTÀ"_qs}}) << rossi << false;
         QTest::newRow("accented small letter")
-            << criteriaTexts(spec, {{u"txtNote", u"città è"_qs}}) << rossi << true;
+            << criteriaTexts(def, {{u"txtNote", u"città è"_qs}}) << rossi << true;
         QTest::newRow("beyond the code page")
-            << criteriaTexts(spec, {{u"txtNote", u"città ł"_qs}}) << rossi << false;
+            << criteriaTexts(def, {{u"txtNote", u"città ł"_qs}}) << rossi << false;
     }
     void driverCriteria()
     {
         QFETCH(QStringList, texts);
         QFETCH(QByteArray, record);
         QFETCH(bool, listed);
-        QCOMPARE(criteria::Matcher(criteria::spec(criteria::Search::Drivers), texts).matches(record), listed);
+        QCOMPARE(criteria::Matcher(criteria::definition(criteria::Search::Drivers), texts).matches(record),
+                 listed);
     }
 
     void sheetCriteriaCountAndLine()
     {
-        const auto &spec = criteria::spec(criteria::Search::Sheets);
+        const auto &def = criteria::definition(criteria::Search::Sheets);
         const QStringList texts = criteriaTexts(
-            spec, {{u"txtTipo", u"a"_qs}, {u"txtTarga", u" "_qs}, {u"txtArrivo", u"Fiumicino "_qs}});
-        QCOMPARE(criteria::Matcher(spec, texts).given(), 2);
-        lines::Collector found = criteria::collector(spec, texts);
+            def, {{u"txtTipo", u"a"_qs}, {u"txtTarga", u" "_qs}, {u"txtArrivo", u"Fiumicino "_qs}});
+        QCOMPARE(criteria::Matcher(def, texts).given(), 2);
+        lines::Collector found = criteria::collector(def, texts);
         found.offer(sheetBytes({{S::Numero, u"2"_qs}, {S::Tipo, u"A"_qs}, {S::Arrivo, u"fiumicino T3"_qs}}));
         found.offer(sheetBytes({{S::Numero, u"3"_qs}, {S::Tipo, u"B"_qs}, {S::Arrivo, u"fiumicino T3"_qs}}));
         found.offer(sheetBytes({{S::Numero, u"1"_qs}, {S::Tipo, u"a"_qs}, {S::Arrivo, u"FIUMICINO T1"_qs}}));
@@ -305,8 +306,8 @@ private Q_SLOTS:
         QCOMPARE(result.size(), 2);
         QVERIFY(result[0].startsWith("Foglio n. 2 ")); // archive order, not sorted
         QVERIFY(result[1].startsWith("Foglio n. 1 "));
-        QCOMPARE(criteria::countLine(spec, 2), u"Il presente riepilogo contiene 2 schede."_qs);
-        QCOMPARE(criteria::countLine(criteria::spec(criteria::Search::Drivers), 0),
+        QCOMPARE(criteria::countLine(def, 2), u"Il presente riepilogo contiene 2 schede."_qs);
+        QCOMPARE(criteria::countLine(criteria::definition(criteria::Search::Drivers), 0),
                  u"Il presente elenco contiene 0 schede."_qs);
     }
 
@@ -316,7 +317,7 @@ private Q_SLOTS:
         const QByteArray other = driverBytes({{D::Conducente, u"Luca Bianchi"_qs}});
         const QByteArray second =
             driverBytes({{D::Conducente, u" Mario Rossi"_qs}, {D::Email, u"c@d.it"_qs}});
-        const lines::LineSpec &line = lines::driverLine();
+        const lines::LineLayout &line = lines::driverLine();
         lines::EntryFinder finder(line, line.build(first) + "   ");
         qint64 position = 0;
         for (const QByteArray &r : {first, other, second, other})

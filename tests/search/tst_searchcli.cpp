@@ -13,9 +13,9 @@ using S = sheet::Field;
 
 namespace {
 
-QString line(const lines::LineSpec &spec, const QByteArray &record)
+QString line(const lines::LineLayout &def, const QByteArray &record)
 {
-    return lines::decode(spec.build(record));
+    return lines::decode(def.build(record));
 }
 
 const QByteArray kRossi = driverBytes({{D::Conducente, u"Rossi Mario"_qs},
