@@ -48,7 +48,11 @@ const Definition kDefinitions[] = {
 
 } // namespace
 
-const Definition &definition(Search kind) { return kDefinitions[int(kind)]; }
+const Definition &definition(Search kind)
+{
+    Q_ASSERT(kDefinitions[int(kind)].kind == kind);
+    return kDefinitions[int(kind)];
+}
 
 const Definition *byCommand(QStringView name)
 {

@@ -40,7 +40,11 @@ const Definition kDefinitions[] = {
 
 } // namespace
 
-const Definition &definition(Summary kind) { return kDefinitions[int(kind)]; }
+const Definition &definition(Summary kind)
+{
+    Q_ASSERT(kDefinitions[int(kind)].kind == kind);
+    return kDefinitions[int(kind)];
+}
 
 const Definition *byCommand(QStringView name)
 {
@@ -49,13 +53,6 @@ const Definition *byCommand(QStringView name)
             return &s;
     }
     return nullptr;
-}
-
-const QList<Summary> &all()
-{
-    static const QList<Summary> kinds{Summary::Servizio, Summary::Ferie, Summary::Trasferte,
-                                      Summary::FogliAperti};
-    return kinds;
 }
 
 lines::Collector collector(const Definition &def)

@@ -39,7 +39,6 @@ struct Definition
 const Definition &definition(Summary kind);
 // The summary with this command-line name, or nullptr.
 const Definition *byCommand(QStringView name);
-const QList<Summary> &all();
 
 // A collector of the summary's lines.
 lines::Collector collector(const Definition &def);
