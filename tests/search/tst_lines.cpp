@@ -109,6 +109,13 @@ private Q_SLOTS:
             << 1 << driverBytes({{D::Marca, u"Fiat "_qs}})
             << QString(30, u' ') + u"  Cel. "_qs + QString(14, u' ') + u"  "_qs + pad(u"Fiat"_qs, 30) +
                    u"  Targa: "_qs + QString(12, u' ') + u"  Note: "_qs;
+        // A damaged length byte never lets a field run into the next one.
+        QByteArray damaged = driverBytes({{D::Note, QString(250, u'n')}, {D::Ferie, u"No"_qs}});
+        damaged[driver::kLayout.offset(int(D::Note))] = char(0xFF);
+        QTest::newRow("damaged length")
+            << 1 << damaged
+            << QString(30, u' ') + u"  Cel. "_qs + QString(14, u' ') + u"  "_qs + QString(30, u' ') +
+                   u"  Targa: "_qs + QString(12, u' ') + u"  Note: "_qs + QString(250, u'n');
 
         const QByteArray sheet = sheetBytes({{S::Numero, u" 12"_qs},
                                              {S::Conducente, u"Mario Rossi"_qs},
