@@ -80,7 +80,6 @@ void press(QDialog *d, const char *button)
     QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton);
 }
 
-QString lineText(QWidget *w, const char *name) { return child<QLineEdit>(w, name)->text(); }
 
 } // namespace
 
