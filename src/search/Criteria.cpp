@@ -1,5 +1,6 @@
 #include "search/Criteria.h"
 
+#include "search/Tables.h"
 #include "storage/DriverRecord.h"
 #include "storage/ServiceSheetRecord.h"
 #include "storage/Text.h"
@@ -48,20 +49,9 @@ const Definition kDefinitions[] = {
 
 } // namespace
 
-const Definition &definition(Search kind)
-{
-    Q_ASSERT(kDefinitions[int(kind)].kind == kind);
-    return kDefinitions[int(kind)];
-}
+const Definition &definition(Search kind) { return tables::row<Definition>(kDefinitions, kind); }
 
-const Definition *byCommand(QStringView name)
-{
-    for (const Definition &s : kDefinitions) {
-        if (name == QStringView(s.command))
-            return &s;
-    }
-    return nullptr;
-}
+const Definition *byCommand(QStringView name) { return tables::byCommand<Definition>(kDefinitions, name); }
 
 Matcher::Matcher(const Definition &def, const QStringList &texts)
 {

@@ -1,5 +1,6 @@
 #include "search/Summaries.h"
 
+#include "search/Tables.h"
 #include "storage/DriverRecord.h"
 #include "storage/ServiceSheetRecord.h"
 
@@ -40,20 +41,9 @@ const Definition kDefinitions[] = {
 
 } // namespace
 
-const Definition &definition(Summary kind)
-{
-    Q_ASSERT(kDefinitions[int(kind)].kind == kind);
-    return kDefinitions[int(kind)];
-}
+const Definition &definition(Summary kind) { return tables::row<Definition>(kDefinitions, kind); }
 
-const Definition *byCommand(QStringView name)
-{
-    for (const Definition &s : kDefinitions) {
-        if (name == QStringView(s.command))
-            return &s;
-    }
-    return nullptr;
-}
+const Definition *byCommand(QStringView name) { return tables::byCommand<Definition>(kDefinitions, name); }
 
 lines::Collector collector(const Definition &def)
 {
