@@ -80,7 +80,6 @@ void press(QDialog *d, const char *button)
     QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton);
 }
 
-
 } // namespace
 
 class TestSearchWindows : public QObject
@@ -207,6 +206,7 @@ private Q_SLOTS:
 
     void emptyAndUnreadableArchives()
     {
+        RecordingReports reports;
         auto editor = openEditor<TfrmAnagrafica>();
         QVERIFY(editor);
         withWindow(editor.get(), "cmdFerie", [&](QDialog *d) {
@@ -215,6 +215,10 @@ private Q_SLOTS:
             QCOMPARE(m_messages->take(),
                      QStringList{u"Ricerca non applicabile: la lista non contiene nessuna voce."_qs});
             QCOMPARE(m_messages->shown.size(), 0);
+            press(d, "btnStampa"); // the title and the footer, nothing between them
+            const PdfText pdf = PdfText::read(reports.outputs.value(0).pdf);
+            QCOMPARE(pdf.pageText(1), u"Riepilogo conducenti in ferie Stampa eseguita in data "_qs +
+                                          QDate::currentDate().toString(u"dd/MM/yyyy"_qs));
             doubleClickRow(d, 0); // nothing selected: the window just closes
         });
         QVERIFY(QFileInfo(driversPath()).isFile());
