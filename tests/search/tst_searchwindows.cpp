@@ -247,6 +247,7 @@ private Q_SLOTS:
 
     void sheetSearchFindsAndOpens()
     {
+        RecordingReports reports;
         QVERIFY(writeArchive(
             sheetsPath(),
             {sheetBytes(
@@ -282,6 +283,10 @@ private Q_SLOTS:
             QVERIFY(entries(d)[0].endsWith(u"  Chiuso: "_qs));
             QCOMPARE(QApplication::focusWidget(), child(d, "txtTrova"));
             QVERIFY(!d->findChild<QWidget *>(u"effTrova"_qs));
+            press(d, "btnStampa"); // the title and the lines, not the count line
+            const QString printed = PdfText::read(reports.outputs.value(0).pdf).pageText(1);
+            QVERIFY(printed.startsWith(u"Riepilogo Fogli di Servizio Foglio n. 1 "_qs));
+            QVERIFY(!printed.contains(u"contiene"_qs));
             doubleClickRow(d, 0);
         });
         QCOMPARE(child<QLabel>(editor.get(), "lblPosizione")->text(), u"1"_qs);
