@@ -1,5 +1,6 @@
 // navolta-cli: headless companion commands for a Navolta program folder.
 #include "checks/Verdicts.h"
+#include "cli/SearchCommands.h"
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
@@ -28,6 +29,7 @@ int usage()
                "      scrive in PDF la stampa della scheda in quella posizione\n"
                "La CARTELLA predefinita è quella del programma.\n",
                stderr);
+    std::fputs(cli::kSearchUsage, stderr);
     return kUsageError;
 }
 
@@ -192,5 +194,12 @@ int main(int argc, char *argv[])
         return checkCommand(args);
     if (command == u"pdf")
         return pdfCommand(args);
+    for (const auto &[name, run] :
+         {std::pair{u"riepilogo", &cli::summaryCommand}, std::pair{u"cerca", &cli::searchCommand}}) {
+        if (command == QStringView(name)) {
+            const int code = run(args);
+            return code == kUsageError ? usage() : code;
+        }
+    }
     return usage();
 }

@@ -8,6 +8,8 @@
 #include "checks/Openers.h"
 #include "checks/PartitaIva.h"
 #include "drivers/StampaConduttore.h"
+#include "search/SearchWindow.h"
+#include "search/SummaryWindow.h"
 #include "storage/Archives.h"
 #include "storage/Browsing.h"
 #include "storage/Text.h"
@@ -370,6 +372,10 @@ void TfrmAnagrafica::buildCommands(QWidget *inner)
         {u"btnPartitaIva", [this] { openCheck<TfrmPartitaIva>(this, box(Field::PartitaIva)->text()); }},
         {u"btnCarta", [this] { openCheck<TfrmCarta>(this, box(Field::Carta)->text()); }},
         {u"btnIban", [this] { openCheck<TfrmIban>(this, box(Field::Iban)->text()); }},
+        {u"cmdServizio", [this] { showSummary(summaries::Summary::Servizio); }},
+        {u"cmdFerie", [this] { showSummary(summaries::Summary::Ferie); }},
+        {u"cmdTrasferte", [this] { showSummary(summaries::Summary::Trasferte); }},
+        {u"cmdTrova", [this] { findDrivers(); }},
     };
     for (const auto &[name, action] : actions)
         connect(findChild<Picture *>(QString::fromUtf16(name)), &Picture::clicked, this, action);
@@ -483,4 +489,20 @@ void TfrmAnagrafica::closeEvent(QCloseEvent *event)
 report::ControlTexts TfrmAnagrafica::controlTexts() const
 {
     return editing::controlTexts(driver::kLayout, m_boxes.data(), int(m_boxes.size()));
+}
+
+void TfrmAnagrafica::showSummary(summaries::Summary kind)
+{
+    SummaryWindow(
+        kind, m_folder,
+        [this](qint64 position, const QByteArray &bytes) { showRecord(position, DriverRecord(bytes)); }, this)
+        .exec();
+}
+
+void TfrmAnagrafica::findDrivers()
+{
+    SearchWindow::run(
+        criteria::Search::Drivers, m_folder, u"anagrafica"_qs,
+        [this](qint64 position, const QByteArray &bytes) { showRecord(position, DriverRecord(bytes)); },
+        this);
 }

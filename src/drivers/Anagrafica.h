@@ -13,6 +13,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 enum class BrowseCommand;
+namespace summaries {
+enum class Summary;
+}
 
 // The driver registry, "Archivio Conducenti": one driver and vehicle at a time, saved into and
 // browsed from Conducenti.pro. Long-lived: the launcher shows it, closing it brings the launcher back.
@@ -49,6 +52,8 @@ private:
     void buildSections(QWidget *inner);
     void buildCommands(QWidget *inner);
     void sendEmail();
+    void showSummary(summaries::Summary kind);
+    void findDrivers();
     DriverRecord recordOnScreen() const;
 
     ProgramFolder m_folder;

@@ -3,6 +3,8 @@
 #include "app/Guida.h"
 #include "app/GuideTexts.h"
 #include "checks/Openers.h"
+#include "search/SearchWindow.h"
+#include "search/SummaryWindow.h"
 #include "sheets/AnteprimaFoglio.h"
 #include "sheets/StampaFoglio.h"
 #include "storage/Archives.h"
@@ -251,6 +253,9 @@ void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)
         {u"cmdGuida", &TfrmFogli_Servizio::showHelp},
         {u"cmdAnteprima", &TfrmFogli_Servizio::preview},
         {u"cmdStampa", &TfrmFogli_Servizio::print},
+        {u"cmdFogliAperti", &TfrmFogli_Servizio::showOpenSheets},
+        {u"cmdTrova", &TfrmFogli_Servizio::findSheets},
+        {u"impConducente", &TfrmFogli_Servizio::findDriverToImport},
     };
     for (const auto &[name, action] : actions) {
         connect(inner->findChild<Picture *>(QString::fromUtf16(name)), &Picture::clicked, this, action);
@@ -415,3 +420,36 @@ report::ControlTexts TfrmFogli_Servizio::controlTexts() const
 void TfrmFogli_Servizio::preview() { TfrmAnteprimaFoglio(controlTexts(), this).exec(); }
 
 void TfrmFogli_Servizio::print() { TfrmStampaFoglio(controlTexts(), this).exec(); }
+
+void TfrmFogli_Servizio::importDriver(const DriverRecord &driver)
+{
+    using D = driver::Field;
+    const std::pair<D, Field> copied[] = {
+        {D::Conducente, Field::Conducente}, {D::CodFisc, Field::CodFisc}, {D::Targa, Field::Targa}};
+    for (const auto &[from, to] : copied)
+        putText(box(to), driver.text(from));
+}
+
+void TfrmFogli_Servizio::showOpenSheets()
+{
+    SummaryWindow(
+        summaries::Summary::FogliAperti, m_folder,
+        [this](qint64 position, const QByteArray &bytes) { showRecord(position, ServiceSheetRecord(bytes)); },
+        this)
+        .exec();
+}
+
+void TfrmFogli_Servizio::findSheets()
+{
+    SearchWindow::run(
+        criteria::Search::Sheets, m_folder, u"fogli_servizio"_qs,
+        [this](qint64 position, const QByteArray &bytes) { showRecord(position, ServiceSheetRecord(bytes)); },
+        this);
+}
+
+void TfrmFogli_Servizio::findDriverToImport()
+{
+    SearchWindow::run(
+        criteria::Search::Drivers, m_folder, u"fogli"_qs,
+        [this](qint64, const QByteArray &bytes) { importDriver(DriverRecord(bytes)); }, this);
+}

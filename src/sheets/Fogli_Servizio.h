@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/Report.h"
+#include "storage/DriverRecord.h"
 #include "storage/ProgramFolder.h"
 #include "storage/ServiceSheetRecord.h"
 #include "ui/Look.h"
@@ -23,6 +24,10 @@ public:
 
     // Puts a stored sheet on screen as record P: every box, the position label, nothing else.
     void showRecord(qint64 position, const ServiceSheetRecord &record);
+
+    // Puts the chosen driver's name, codice fiscale and plate into the sheet on screen, whole and as
+    // stored; nothing else changes (not the position label, not the focus).
+    void importDriver(const DriverRecord &driver);
 
     // What the boxes hold, by control name: what the printouts are filled from.
     report::ControlTexts controlTexts() const;
@@ -49,6 +54,9 @@ private:
     void showHelp();
     void preview();
     void print();
+    void showOpenSheets();
+    void findSheets();
+    void findDriverToImport();
     void buildCommandBar(QWidget *inner);
     void buildFields(QWidget *inner);
     ServiceSheetRecord recordOnScreen() const;

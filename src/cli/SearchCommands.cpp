@@ -1,0 +1,103 @@
+#include "cli/SearchCommands.h"
+
+#include "search/Criteria.h"
+#include "search/RecordFile.h"
+#include "search/Summaries.h"
+#include "storage/DriverRecord.h"
+#include "storage/ProgramFolder.h"
+#include "storage/ServiceSheetRecord.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace cli {
+
+const char kSearchUsage[] =
+    "  navolta-cli riepilogo servizio|ferie|trasferte|fogli-aperti [CARTELLA]\n"
+    "      stampa le righe del riepilogo, nell'ordine della finestra\n"
+    "  navolta-cli cerca fogli|conducenti [--CAMPO TESTO]... [CARTELLA]\n"
+    "      stampa le righe delle schede che contengono ogni TESTO nel proprio CAMPO\n"
+    "      (fogli: numero tipo id prenotazione conducente codfisc targa committente\n"
+    "      prelevamento arrivo; conducenti: conducente codfisc patenti citta veicolo\n"
+    "      targa marca modello programma note)\n";
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+void printErr(const QString &s) { std::fputs((s + u'\n').toUtf8().constData(), stderr); }
+
+// Reads the archive without creating it and prints the collected lines, one per line, in UTF-8.
+int printLines(const QString &folderPath, summaries::Archive archive, lines::Collector &collector)
+{
+    if (!QFileInfo(folderPath).isDir()) {
+        printErr(u"Cartella inesistente: "_qs + folderPath);
+        return 1;
+    }
+    const ProgramFolder folder(folderPath);
+    const bool sheets = archive == summaries::Archive::Sheets;
+    const QString path = folder.file(sheets ? sheet::kArchiveName : driver::kArchiveName);
+    const int size = sheets ? ServiceSheetRecord::size() : DriverRecord::size();
+    if (!readRecordsOnly(path, size, [&](qint64, QByteArrayView record) { collector.offer(record); })) {
+        printErr(u"Impossibile leggere "_qs + path);
+        return 1;
+    }
+    for (const QByteArray &line : collector.take()) {
+        const QByteArray text = lines::decode(line).toUtf8() + '\n';
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    }
+    return 0;
+}
+
+QString folderOr(const QString &given)
+{
+    return given.isEmpty() ? ProgramFolder::ofRunningProgram().path() : given;
+}
+
+} // namespace
+
+int summaryCommand(const QStringList &args)
+{
+    if (args.isEmpty() || args.size() > 2)
+        return kUsageError;
+    const summaries::Definition *def = summaries::byCommand(args[0]);
+    if (!def)
+        return kUsageError;
+    lines::Collector collector = summaries::collector(*def);
+    return printLines(folderOr(args.value(1)), def->archive, collector);
+}
+
+int searchCommand(const QStringList &args)
+{
+    if (args.isEmpty())
+        return kUsageError;
+    const criteria::Definition *def = criteria::byCommand(args[0]);
+    if (!def)
+        return kUsageError;
+    QStringList texts(qsizetype(def->boxes.size()));
+    QString folder;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (!args[i].startsWith(u"--"_qs)) {
+            if (!folder.isEmpty())
+                return kUsageError;
+            folder = args[i];
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return kUsageError;
+        const QString field = args[i].mid(2);
+        qsizetype box = -1;
+        for (size_t b = 0; b < def->boxes.size(); ++b) {
+            if (field == QLatin1StringView(def->layout.field(def->boxes[b].field).name))
+                box = qsizetype(b);
+        }
+        if (box < 0)
+            return kUsageError;
+        texts[box] = args[++i];
+    }
+    lines::Collector collector = criteria::collector(*def, texts);
+    return printLines(folderOr(folder), def->archive, collector);
+}
+
+} // namespace cli
