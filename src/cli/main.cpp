@@ -1,5 +1,6 @@
 // navolta-cli: headless companion commands for a Navolta program folder.
 #include "checks/Verdicts.h"
+#include "cli/ExportCommand.h"
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
@@ -188,5 +189,7 @@ int main(int argc, char *argv[])
         return checkCommand(args);
     if (command == u"pdf")
         return pdfCommand(args);
+    if (command == u"export")
+        return exportCommand(args);
     return usage();
 }

@@ -8,6 +8,7 @@
 #include "checks/Openers.h"
 #include "checks/PartitaIva.h"
 #include "drivers/StampaConduttore.h"
+#include "export/ExpArchivio.h"
 #include "storage/Archives.h"
 #include "storage/Browsing.h"
 #include "storage/Text.h"
@@ -364,6 +365,7 @@ void TfrmAnagrafica::buildCommands(QWidget *inner)
         {u"cmdSalva", [this] { save(); }},
         {u"cmdGuida", [this] { showGuide(m_folder, guide::drivers(), this); }},
         {u"cmdStampa", [this] { TfrmStampaConduttore(controlTexts(), this).exec(); }},
+        {u"cmdEsporta", [this] { TfrmExpAnagrafica(m_folder, this).exec(); }},
         {u"cmdEsci", [this] { close(); }},
         {u"btnEmail", [this] { sendEmail(); }},
         {u"btnCodFisc", [this] { openCodiceFiscaleCheck(this, box(Field::CodFisc)->text()); }},
