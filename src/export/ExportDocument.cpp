@@ -49,50 +49,51 @@ constexpr char kHeaderPieces[] =
 constexpr char kCellOpen[] = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
 constexpr char kCellClose[] = "</td>";
 
-bool writeAll(QIODevice &out, const QByteArray &bytes) { return out.write(bytes) == bytes.size(); }
+bool writeAll(QIODevice &out, QByteArrayView bytes)
+{
+    return out.write(bytes.data(), bytes.size()) == bytes.size();
+}
 
 } // namespace
 
 QByteArray header(const ExportSet &set)
 {
-    QByteArray name;
-    html::appendEscaped(name, cp1252::encode(QStringView(set.worksheet)));
-    QByteArray out = QByteArray(kHeaderPieces).replace("%1", name);
+    html::Sink out;
+    const QByteArrayView pieces(kHeaderPieces);
+    const qsizetype name = pieces.indexOf("%1");
+    out.append(pieces.first(name));
+    html::appendEscaped(out, cp1252::encode(QStringView(set.worksheet)));
+    out.append(pieces.sliced(name + 2));
     for (const ExportColumn &column : set.columns) {
-        out +=
-            "<td style=\"text-align: left; font-weight: bold;\" width=" + QByteArray::number(column.width) +
-            '>';
+        out.append("<td style=\"text-align: left; font-weight: bold;\" width=");
+        out.append(QByteArray::number(column.width));
+        out.append('>');
         html::appendEscaped(out, cp1252::encode(QStringView(column.title)));
-        out += "</td>";
+        out.append("</td>");
     }
-    out += "</tr>";
-    return out;
+    out.append("</tr>");
+    return out.bytes().toByteArray();
 }
 
 WriteResult writeDocument(QIODevice &out, const ExportModel &model, const Progress &progress)
 {
-    QByteArray block = header(model.exportSet());
-    block.reserve(kBlockBytes + 64 * 1024);
-    const int columns = int(model.exportSet().columns.size());
+    html::Sink block;
+    block.append(header(model.exportSet()));
     const qint64 rows = model.records();
     for (qint64 row = 0; row < rows; ++row) {
         block.append("<tr>");
-        for (int c = 0; c < columns; ++c) {
-            block.append(kCellOpen);
-            model.appendExportCell(block, row, c);
-            block.append(kCellClose);
-        }
+        model.appendExportRow(block, row, kCellOpen, kCellClose);
         block.append("</tr>");
         if (block.size() >= kBlockBytes) {
-            if (!writeAll(out, block))
+            if (!writeAll(out, block.bytes()))
                 return WriteResult::Failed;
-            block.resize(0);
+            block.clear();
         }
         if (progress && (row + 1) % kRowsPerProgress == 0 && !progress(row + 1))
             return WriteResult::Cancelled;
     }
     block.append(kFooter);
-    return writeAll(out, block) ? WriteResult::Written : WriteResult::Failed;
+    return writeAll(out, block.bytes()) ? WriteResult::Written : WriteResult::Failed;
 }
 
 WriteResult saveDocument(const QString &path, const ExportModel &model, const Progress &progress)

@@ -4,6 +4,7 @@
 #include "storage/Cp1252.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -19,7 +20,12 @@ ExportModel::ExportModel(const ExportSet &set, QObject *parent) : QAbstractTable
             m_storedFields.push_back(column.fields[i]);
     }
     std::sort(m_storedFields.begin(), m_storedFields.end());
+    Q_ASSERT(m_storedFields.size() <= kMaxStoredFields);
     m_storedFields.erase(std::unique(m_storedFields.begin(), m_storedFields.end()), m_storedFields.end());
+    for (int field : m_storedFields) {
+        m_offsets.push_back(set.layout->offset(field));
+        m_capacities.push_back(set.layout->field(field).capacity);
+    }
     for (const ExportColumn &column : set.columns) {
         std::array<int, 3> slots{-1, -1, -1};
         for (int i = 0; i < column.fieldCount(); ++i)
@@ -49,13 +55,18 @@ void ExportModel::appendRecord(QByteArrayView record)
     }
     QByteArray &chunk = m_chunks.back();
     m_rows.push_back(quint64(m_chunks.size() - 1) << 32 | quint64(chunk.size()));
-    for (int field : m_storedFields) {
-        const int at = layout.offset(field);
-        const int length = qMin(int(static_cast<unsigned char>(record[at])), layout.field(field).capacity);
-        const QByteArrayView text = html::trimmedBytes(record.sliced(at + 1, length));
-        chunk.append(char(text.size()));
-        chunk.append(text);
+    // The chunk has room for the whole row: copy straight into it.
+    const qsizetype start = chunk.size();
+    chunk.resize(start + maxRow);
+    char *out = chunk.data() + start;
+    for (size_t i = 0; i < m_storedFields.size(); ++i) {
+        const int length = qMin(int(static_cast<unsigned char>(record[m_offsets[i]])), m_capacities[i]);
+        const QByteArrayView text = html::trimmedBytes(record.sliced(m_offsets[i] + 1, length));
+        *out++ = char(text.size());
+        std::memcpy(out, text.data(), size_t(text.size()));
+        out += text.size();
     }
+    chunk.resize(out - chunk.constData());
 }
 
 void ExportModel::endFill()
@@ -75,7 +86,7 @@ QByteArrayView ExportModel::slot(qint64 row, int slot) const
     return QByteArrayView(chunk).sliced(at + 1, static_cast<unsigned char>(chunk[at]));
 }
 
-void ExportModel::appendJoined(QByteArray &out, qint64 row, int column) const
+void ExportModel::appendJoined(html::Sink &out, qint64 row, int column) const
 {
     const std::array<int, 3> &slots = m_columnSlots[size_t(column)];
     for (int i = 0; i < 3 && slots[i] >= 0; ++i) {
@@ -90,27 +101,51 @@ QString ExportModel::cellText(qint64 row, int column) const
     const auto edit = m_edits.constFind(editKey(row, column));
     if (edit != m_edits.cend())
         return *edit;
-    QByteArray joined;
+    html::Sink joined;
     appendJoined(joined, row, column);
-    return cp1252::decode(joined);
+    return cp1252::decode(joined.bytes());
 }
 
-void ExportModel::appendExportCell(QByteArray &out, qint64 row, int column) const
+void ExportModel::appendExportRow(html::Sink &out, qint64 row, QByteArrayView open,
+                                  QByteArrayView close) const
 {
-    const auto edit = m_edits.constFind(editKey(row, column));
-    if (edit != m_edits.cend()) {
-        html::appendEscaped(out, *edit);
-        return;
+    // Walk the row's fields once rather than once per cell.
+    std::array<QByteArrayView, kMaxStoredFields> fields;
+    const quint64 place = m_rows[size_t(row)];
+    const char *at = m_chunks[size_t(place >> 32)].constData() + (place & 0xFFFFFFFFu);
+    for (size_t s = 0; s < m_storedFields.size(); ++s) {
+        const auto length = static_cast<unsigned char>(*at);
+        fields[s] = QByteArrayView(at + 1, length);
+        at += 1 + length;
     }
-    const std::array<int, 3> &slots = m_columnSlots[size_t(column)];
-    if (slots[1] < 0) {
-        html::appendEscaped(out, slot(row, slots[0]));
-        return;
+    html::Sink joined;
+    for (int c = 0; c < int(m_columnSlots.size()); ++c) {
+        out.append(open);
+        const auto edit = m_edits.isEmpty() ? m_edits.cend() : m_edits.constFind(editKey(row, c));
+        if (edit != m_edits.cend()) {
+            html::appendEscaped(out, *edit);
+        } else if (const std::array<int, 3> &slots = m_columnSlots[size_t(c)]; slots[1] < 0) {
+            html::appendEscaped(out, fields[size_t(slots[0])]);
+        } else {
+            // A join begins or ends with a space where a field is empty; the exported cell is trimmed.
+            joined.clear();
+            for (int i = 0; i < 3 && slots[i] >= 0; ++i) {
+                if (i > 0)
+                    joined.append(' ');
+                joined.append(fields[size_t(slots[i])]);
+            }
+            html::appendEscaped(out, html::trimmedBytes(joined.bytes()));
+        }
+        out.append(close);
     }
-    // A join begins or ends with a space where a field is empty; the exported cell is trimmed.
-    QByteArray joined;
-    appendJoined(joined, row, column);
-    html::appendEscaped(out, html::trimmedBytes(joined));
+}
+
+qint64 ExportModel::memoryBytes() const
+{
+    qint64 bytes = qint64(m_rows.capacity() * sizeof(quint64));
+    for (const QByteArray &chunk : m_chunks)
+        bytes += chunk.capacity();
+    return bytes;
 }
 
 int ExportModel::rowCount(const QModelIndex &parent) const

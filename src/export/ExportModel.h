@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportSet.h"
+#include "export/Html.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -27,12 +28,15 @@ public:
     void endFill();
 
     qint64 records() const { return qint64(m_rows.size()); }
+    // The bytes the rows take in memory.
+    qint64 memoryBytes() const;
 
     // The cell as the grid shows it: the fields' trimmed texts joined with single spaces, or
     // the user's edit. column counts the set's columns from 0 (the row number is not one).
     QString cellText(qint64 row, int column) const;
-    // Appends the cell as it is exported: Windows-1252, trimmed, HTML-escaped.
-    void appendExportCell(QByteArray &out, qint64 row, int column) const;
+    // Appends every cell of the row as it is exported (Windows-1252, trimmed, HTML-escaped), each
+    // between open and close.
+    void appendExportRow(html::Sink &out, qint64 row, QByteArrayView open, QByteArrayView close) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -45,11 +49,14 @@ private:
     // The stored bytes of one field of a row.
     QByteArrayView slot(qint64 row, int slot) const;
     // The join of a column's fields, untrimmed, in Windows-1252.
-    void appendJoined(QByteArray &out, qint64 row, int column) const;
+    void appendJoined(html::Sink &out, qint64 row, int column) const;
     static quint64 editKey(qint64 row, int column) { return quint64(row) << 8 | quint64(column); }
 
     const ExportSet *m_set;
-    std::vector<int> m_storedFields;               // field indexes kept per row, in record order
+    static constexpr size_t kMaxStoredFields = 64;
+    std::vector<int> m_storedFields; // field indexes kept per row, in record order
+    std::vector<int> m_offsets;      // where each kept field lies in a record
+    std::vector<int> m_capacities;
     std::vector<std::array<int, 3>> m_columnSlots; // per column: positions in m_storedFields
     std::vector<QByteArray> m_chunks;              // rows packed end to end; a row never straddles two
     std::vector<quint64> m_rows;                   // per row: chunk << 32 | offset

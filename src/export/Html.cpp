@@ -3,6 +3,8 @@
 #include "storage/Cp1252.h"
 #include "storage/Text.h"
 
+#include <array>
+
 namespace html {
 
 QByteArrayView trimmedBytes(QByteArrayView bytes)
@@ -16,35 +18,38 @@ QByteArrayView trimmedBytes(QByteArrayView bytes)
     return bytes.sliced(begin, end - begin);
 }
 
-void appendEscaped(QByteArray &out, QByteArrayView cp1252)
+namespace {
+
+// For each byte, the entity that stands for it (index into kEntities), or 0 for the byte itself.
+constexpr std::array<quint8, 256> kEntityOf = [] {
+    std::array<quint8, 256> table{};
+    table['&'] = 1;
+    table['<'] = 2;
+    table['>'] = 3;
+    table['"'] = 4;
+    return table;
+}();
+constexpr QByteArrayView kEntities[] = {{}, "&amp;", "&lt;", "&gt;", "&quot;"};
+
+} // namespace
+
+void appendEscaped(Sink &out, QByteArrayView cp1252)
 {
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < cp1252.size(); ++i) {
-        const char *entity = nullptr;
-        switch (cp1252[i]) {
-        case '&':
-            entity = "&amp;";
-            break;
-        case '<':
-            entity = "&lt;";
-            break;
-        case '>':
-            entity = "&gt;";
-            break;
-        case '"':
-            entity = "&quot;";
-            break;
-        default:
+    constexpr qsizetype kLongestEntity = 6;
+    char *to = out.room(cp1252.size() * kLongestEntity);
+    for (const char c : cp1252) {
+        const quint8 entity = kEntityOf[static_cast<unsigned char>(c)];
+        if (entity == 0) {
+            *to++ = c;
             continue;
         }
-        out.append(cp1252.sliced(plain, i - plain));
-        out.append(entity);
-        plain = i + 1;
+        std::memcpy(to, kEntities[entity].data(), size_t(kEntities[entity].size()));
+        to += kEntities[entity].size();
     }
-    out.append(cp1252.sliced(plain));
+    out.used(to);
 }
 
-void appendEscaped(QByteArray &out, QStringView text)
+void appendEscaped(Sink &out, QStringView text)
 {
     const QString trimmed = text::trimmed(text);
     QString held;
@@ -62,7 +67,9 @@ void appendEscaped(QByteArray &out, QStringView text)
         }
         appendEscaped(out, cp1252::encode(held));
         held.clear();
-        out.append("&#" + QByteArray::number(quint32(code)) + ';');
+        out.append("&#");
+        out.append(QByteArray::number(quint32(code)));
+        out.append(';');
     }
     appendEscaped(out, cp1252::encode(held));
 }
