@@ -168,7 +168,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(ProgramFolder folder, EditorLabels editor
     look::centre(this);
 }
 
-void TfrmAllegaCartella::open(const ProgramFolder &folder, const EditorLabels &editor, QWidget *parent)
+void TfrmAllegaCartella::openFromEditor(const ProgramFolder &folder, const EditorLabels &editor,
+                                        QWidget *parent)
 {
     TfrmAllegaCartella window(folder, editor, parent);
     window.lblMemory->setText(kCaller);

@@ -39,7 +39,7 @@ public:
     TfrmAllegaCartella(ProgramFolder folder, EditorLabels editor, QWidget *parent);
 
     // What the editor's "Allega file" does: opens the window on the editor's slots, modally.
-    static void open(const ProgramFolder &folder, const EditorLabels &editor, QWidget *parent);
+    static void openFromEditor(const ProgramFolder &folder, const EditorLabels &editor, QWidget *parent);
 
     // Copies the editor's labels, trimmed, into the boxes.
     void loadFromEditor();

@@ -367,7 +367,7 @@ void TfrmAnagrafica::buildCommands(QWidget *inner)
         {u"cmdGuida", [this] { showGuide(m_folder, guide::drivers(), this); }},
         {u"cmdStampa", [this] { TfrmStampaConduttore(controlTexts(), this).exec(); }},
         {u"cmdEsporta", [this] { TfrmExpAnagrafica(m_folder, this).exec(); }},
-        {u"cmdFile", [this] { TfrmAllegaCartella::open(m_folder, m_attachments, this); }},
+        {u"cmdFile", [this] { TfrmAllegaCartella::openFromEditor(m_folder, m_attachments, this); }},
         {u"cmdEsci", [this] { close(); }},
         {u"btnEmail", [this] { sendEmail(); }},
         {u"btnCodFisc", [this] { openCodiceFiscaleCheck(this, box(Field::CodFisc)->text()); }},
