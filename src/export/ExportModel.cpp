@@ -20,8 +20,8 @@ ExportModel::ExportModel(const ExportSet &set, QObject *parent) : QAbstractTable
             m_storedFields.push_back(column.fields[i]);
     }
     std::sort(m_storedFields.begin(), m_storedFields.end());
-    Q_ASSERT(m_storedFields.size() <= kMaxStoredFields);
     m_storedFields.erase(std::unique(m_storedFields.begin(), m_storedFields.end()), m_storedFields.end());
+    Q_ASSERT(m_storedFields.size() <= kMaxStoredFields);
     for (int field : m_storedFields) {
         m_offsets.push_back(set.layout->offset(field));
         m_capacities.push_back(set.layout->field(field).capacity);
