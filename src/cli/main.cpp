@@ -1,6 +1,7 @@
 // navolta-cli: headless companion commands for a Navolta program folder.
 #include "checks/Verdicts.h"
 #include "cli/SearchCommands.h"
+#include "cli/ExportCommand.h"
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
@@ -201,5 +202,7 @@ int main(int argc, char *argv[])
             return code == kUsageError ? usage() : code;
         }
     }
+    if (command == u"export")
+        return exportCommand(args);
     return usage();
 }

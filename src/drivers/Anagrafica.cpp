@@ -7,9 +7,11 @@
 #include "checks/Iban.h"
 #include "checks/Openers.h"
 #include "checks/PartitaIva.h"
+#include "drivers/AllegaCartella.h"
 #include "drivers/StampaConduttore.h"
 #include "search/SearchWindow.h"
 #include "search/SummaryWindow.h"
+#include "export/ExpArchivio.h"
 #include "storage/Archives.h"
 #include "storage/Browsing.h"
 #include "storage/Text.h"
@@ -366,6 +368,8 @@ void TfrmAnagrafica::buildCommands(QWidget *inner)
         {u"cmdSalva", [this] { save(); }},
         {u"cmdGuida", [this] { showGuide(m_folder, guide::drivers(), this); }},
         {u"cmdStampa", [this] { TfrmStampaConduttore(controlTexts(), this).exec(); }},
+        {u"cmdEsporta", [this] { TfrmExpAnagrafica(m_folder, this).exec(); }},
+        {u"cmdFile", [this] { TfrmAllegaCartella::openFromEditor(m_folder, m_attachments, this); }},
         {u"cmdEsci", [this] { close(); }},
         {u"btnEmail", [this] { sendEmail(); }},
         {u"btnCodFisc", [this] { openCodiceFiscaleCheck(this, box(Field::CodFisc)->text()); }},

@@ -5,6 +5,7 @@
 #include "checks/Openers.h"
 #include "search/SearchWindow.h"
 #include "search/SummaryWindow.h"
+#include "export/ExpArchivio.h"
 #include "sheets/AnteprimaFoglio.h"
 #include "sheets/StampaFoglio.h"
 #include "storage/Archives.h"
@@ -260,6 +261,8 @@ void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)
     for (const auto &[name, action] : actions) {
         connect(inner->findChild<Picture *>(QString::fromUtf16(name)), &Picture::clicked, this, action);
     }
+    connect(inner->findChild<Picture *>(u"cmdEsporta"_qs), &Picture::clicked, this,
+            [this] { TfrmExpFogli(m_folder, this).exec(); });
     const std::pair<const char16_t *, BrowseCommand> arrows[] = {
         {u"cmdPrimo", BrowseCommand::First},
         {u"cmdIndietro", BrowseCommand::Previous},

@@ -1,0 +1,168 @@
+// Worksheet export on archives of 100,000 sheets and 100,000 drivers. Every figure is printed as a
+// ratio to a baseline measured in the same run: a plain read of the archive and a plain write of a
+// file as long as the document.
+#include "export/ExpArchivio.h"
+#include "export/ExportDocument.h"
+#include "export/ExportModel.h"
+#include "storage/Archives.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kRecords = 100000;
+constexpr int kRuns = 3;
+
+double seconds(const std::function<void()> &work)
+{
+    double best = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = qMin(best, double(t.nsecsElapsed()) / 1e9);
+    }
+    return best;
+}
+
+// A kB figure from /proc/self/status ("VmRSS", "VmHWM").
+qint64 statusKb(const char *key)
+{
+    QFile f(u"/proc/self/status"_qs);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key) + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// Fields filled to between a tenth and nine tenths of their capacity, with accents and euro
+// signs; one field in sixteen also holds characters that must be escaped.
+void writeArchive(const QString &path, const RecordLayout &layout)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        std::exit(1);
+    const QString words = u"Via Roma 12 è € Rossi NCC s.r.l. Forlì 00184 "_qs;
+    const QString escaped = u"Via Roma 12 è € & <Rossi> \"NCC\" Forlì 00184 "_qs;
+    QByteArray block;
+    for (qint64 n = 0; n < kRecords; ++n) {
+        Record r(layout);
+        for (int f = 0; f < layout.fieldCount(); ++f) {
+            const int capacity = layout.field(f).capacity;
+            const int length = qMax(1, capacity * int(1 + (n * 7 + f * 13) % 9) / 10);
+            const QString &text = (n + f) % 16 == 0 ? escaped : words;
+            r.setText(f, text.repeated(capacity / int(text.size()) + 1).left(length));
+        }
+        block += r.bytes();
+        if (block.size() >= (1 << 20)) {
+            file.write(block);
+            block.clear();
+        }
+    }
+    file.write(block);
+    file.flush();
+    ::fdatasync(file.handle());
+}
+
+void report(const char *what, double measured, double baseline)
+{
+    std::printf("  %-52s %6.2f x baseline  (%.3f s vs %.3f s)\n", what, measured / baseline, measured,
+                baseline);
+}
+
+template <class Window> void run(const char *name, const ProgramFolder &folder, const ExportSet &set)
+{
+    const QString archive = folder.file(set.archiveName);
+    const QString document = folder.file(set.fileName);
+    writeArchive(archive, *set.layout);
+    const qint64 archiveBytes = QFileInfo(archive).size();
+
+    // The window opened and filled; its model kept for the writing below.
+    const qint64 rssBefore = statusKb("VmRSS:");
+    qint64 rssFilled = 0;
+    const double window = seconds([&] {
+        Window w(folder, nullptr);
+        w.show();
+        QCoreApplication::processEvents();
+        rssFilled = qMax(rssFilled, statusKb("VmRSS:"));
+        if (w.model()->records() != kRecords)
+            std::exit(2);
+    });
+    ExportModel model(set);
+    {
+        ArchiveFile a(archive, set.layout->size());
+        a.open();
+        model.beginFill(a.count());
+        a.forEach([&](qint64, QByteArrayView r) {
+            model.appendRecord(r);
+            return true;
+        });
+        model.endFill();
+    }
+    const double written = seconds([&] {
+        if (exports::saveDocument(document, model) != exports::WriteResult::Written)
+            std::exit(3);
+    });
+    const qint64 documentBytes = QFileInfo(document).size();
+
+    const double read = seconds([&] {
+        QFile f(archive);
+        f.open(QIODevice::ReadOnly);
+        QByteArray block;
+        while (!(block = f.read(1 << 20)).isEmpty()) {
+        }
+    });
+    const QString plain = folder.file(u"plain.bin");
+    const auto plainWrite = [&](bool durable) {
+        QFile f(plain);
+        f.open(QIODevice::WriteOnly);
+        const QByteArray block(1 << 20, 'x');
+        for (qint64 left = documentBytes; left > 0; left -= block.size())
+            f.write(block.constData(), qMin<qint64>(left, block.size()));
+        f.flush();
+        if (durable)
+            ::fdatasync(f.handle());
+    };
+    const double write = seconds([&] { plainWrite(false); });
+    // The export is flushed to disk before it replaces the previous file, as every whole-file write is.
+    const double durableWrite = seconds([&] { plainWrite(true); });
+
+    std::printf("%s: %lld records, archive %lld MB, document %lld MB\n", name, kRecords, archiveBytes >> 20,
+                documentBytes >> 20);
+    report("window opened and filled / (read + write)", window, read + write);
+    report("window opened and filled / read", window, read);
+    report("document written / (read + write)", written, read + write);
+    report("document written / (read + write flushed to disk)", written, read + durableWrite);
+    std::printf("  grid's model: %.2f x archive size (%lld MB); resident while open: %lld MB more\n",
+                double(model.memoryBytes()) / double(archiveBytes), model.memoryBytes() >> 20,
+                (rssFilled - rssBefore) >> 10);
+    QFile::remove(archive);
+    QFile::remove(document);
+    QFile::remove(plain);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const ProgramFolder folder(dir.path());
+    run<TfrmExpFogli>("Fogli di Servizio", folder, exports::sheets());
+    run<TfrmExpAnagrafica>("Conducenti", folder, exports::drivers());
+    std::printf("Peak resident memory of the whole run: %lld MB\n", statusKb("VmHWM:") >> 10);
+    return 0;
+}

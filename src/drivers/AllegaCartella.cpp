@@ -1,0 +1,243 @@
+#include "drivers/AllegaCartella.h"
+
+#include "app/OpenURL.h"
+#include "storage/Cp1252.h"
+#include "storage/Text.h"
+#include "ui/Banner.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
+#include "ui/Picture.h"
+#include "ui/Widgets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+
+namespace attachments {
+
+namespace {
+// What a file-name field of the driver record holds.
+constexpr int kNameCapacity = 250;
+// An extension longer than this is part of the name, not worth keeping when shortening.
+constexpr int kLongestKeptExtension = 16;
+} // namespace
+
+QString storableName(const QString &fileName)
+{
+    QString out;
+    const QString name = text::trimmed(fileName);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+            ++i;
+        const bool keep =
+            c != u'\\' && c != u'/' && cp1252::canEncode(QStringView(&c, 1)) && !c.isSurrogate();
+        out.append(keep ? c : QChar(u'_'));
+    }
+    if (out.size() > kNameCapacity) {
+        const qsizetype dot = out.lastIndexOf(u'.');
+        const qsizetype extension =
+            dot > 0 && out.size() - dot <= kLongestKeptExtension ? out.size() - dot : 0;
+        out = out.left(kNameCapacity - extension) + out.right(extension);
+    }
+    return out;
+}
+
+bool isBareName(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
+}
+
+bool copyWhole(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = source.read(block.data(), block.size());
+        if (n == 0)
+            break;
+        // Every write is checked: on this Qt, commit() alone would rename a short file into place.
+        if (n < 0 || target.write(block.constData(), n) != n) {
+            target.cancelWriting();
+            return false;
+        }
+    }
+    if (!target.flush()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
+}
+
+} // namespace attachments
+
+namespace {
+
+const QString kCaller = u"anagrafica"_qs;
+
+constexpr QSize kClientSize{634, 534};
+constexpr int kFirstRowTop = 104;
+constexpr int kRowStep = 124;
+
+QString numbered(const char16_t *prefix, int n)
+{
+    return QString::fromUtf16(prefix) + u"%1"_qs.arg(n, 2, 10, QChar(u'0'));
+}
+
+} // namespace
+
+TfrmAllegaCartella::TfrmAllegaCartella(ProgramFolder folder, EditorLabels editor, QWidget *parent)
+    : FixedDialog(u" Allega file"_qs, kClientSize, parent), lblMemory(new QLabel(this)),
+      m_folder(std::move(folder)), m_editor(editor)
+{
+    setObjectName(u"frmAllegaCartella"_qs);
+    lblMemory->setObjectName(u"lblMemory"_qs);
+    lblMemory->hide();
+
+    (new Banner(u"imgLogo"_qs, u"documento"_qs, u"Documenti allegati"_qs,
+                {u"Premere Sfoglia... per scegliere i documenti da allegare, poi Applica e chiudi e infine "
+                 u"Salva nella scheda del conducente."_qs,
+                 u"Per consultare un documento già allegato premere Apri."_qs},
+                this))
+        ->setGeometry(8, 8, kClientSize.width() - 16, 86);
+
+    const QFont labelFont = look::font(u"Verdana"_qs, 8, true);
+    const QFont boxFont = look::font(u"Verdana"_qs, 10, true);
+    QWidget *previous = nullptr;
+    const auto chain = [&](QWidget *w) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    };
+    for (int s = 0; s < 3; ++s) {
+        const int top = kFirstRowTop + s * kRowStep;
+        widgets::panel(this, numbered(u"shpRiquadro", s + 1),
+                       {8, top, kClientSize.width() - 16, kRowStep - 8}, u"#F4F7FA"_qs);
+        widgets::label(this, numbered(u"lblCampo", 2 * s + 1), u"Nome %1° file allegato:"_qs.arg(s + 1),
+                       {20, top + 8}, labelFont);
+        widgets::label(this, numbered(u"lblCampo", 2 * s + 2),
+                       u"Descrizione %1° file allegato:"_qs.arg(s + 1), {20, top + 60}, labelFont);
+
+        QLineEdit *file = m_files[s] = new QLineEdit(this);
+        file->setObjectName(numbered(u"txtFile", s + 1));
+        file->setReadOnly(true);
+        file->setFont(boxFont);
+        file->setGeometry(20, top + 26, 330, 28);
+
+        auto *eraser = new Picture(numbered(u"imgCancella", s + 1), u"gomma"_qs, this, true);
+        eraser->setGeometry(356, top + 26, 28, 28);
+        QPushButton *sfoglia =
+            widgets::button(this, numbered(u"btnSfoglia", s + 1), u"Sfoglia..."_qs, {392, top + 24, 110, 32});
+        QPushButton *apri = m_open[s] =
+            widgets::button(this, numbered(u"btnApri", s + 1), u"Apri"_qs, {508, top + 24, 106, 32});
+        apri->setEnabled(false);
+
+        QLineEdit *description = m_descriptions[s] = new QLineEdit(this);
+        description->setObjectName(numbered(u"txtDesc", s + 1));
+        description->setFont(boxFont);
+        description->setGeometry(20, top + 78, kClientSize.width() - 48, 28);
+
+        chain(file);
+        chain(sfoglia);
+        chain(apri);
+        chain(description);
+        connect(file, &QLineEdit::textChanged, apri,
+                [apri](const QString &t) { apri->setEnabled(!text::isBlank(t)); });
+        connect(sfoglia, &QPushButton::clicked, this, [this, s] { browse(s); });
+        connect(apri, &QPushButton::clicked, this, [this, s] { openDocument(s); });
+        connect(eraser, &Picture::clicked, this, [this, s] { erase(s); });
+    }
+
+    QPushButton *applica = widgets::button(this, u"btnApplica"_qs, u"Applica e chiudi"_qs,
+                                           {300, kClientSize.height() - 50, 180, 40});
+    QPushButton *annulla =
+        widgets::button(this, u"btnAnnulla"_qs, u"Annulla"_qs, {490, kClientSize.height() - 50, 124, 40});
+    chain(applica);
+    chain(annulla);
+    connect(applica, &QPushButton::clicked, this, &TfrmAllegaCartella::apply);
+    connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+    look::centre(this);
+}
+
+void TfrmAllegaCartella::openFromEditor(const ProgramFolder &folder, const EditorLabels &editor,
+                                        QWidget *parent)
+{
+    TfrmAllegaCartella window(folder, editor, parent);
+    window.lblMemory->setText(kCaller);
+    window.loadFromEditor();
+    window.exec();
+}
+
+void TfrmAllegaCartella::loadFromEditor()
+{
+    for (int s = 0; s < 3; ++s) {
+        m_files[s]->setText(text::trimmed(m_editor[s]->text()));
+        m_descriptions[s]->setText(text::trimmed(m_editor[3 + s]->text()));
+    }
+}
+
+void TfrmAllegaCartella::browse(int slot)
+{
+    const QString chosen =
+        FileDialog::openFile(this, u"Selezionare il file da allegare:"_qs, u"Tutti i file (*.*)"_qs);
+    if (chosen.isEmpty())
+        return;
+    const auto failed = [this] {
+        MessageBox::error(this, u"Attenzione: il sistema non permette di copiare il file nella cartella dei "
+                                u"documenti allegati.\r\n\r\nIl file non è stato allegato."_qs);
+    };
+    const QString name = attachments::storableName(QFileInfo(chosen).fileName());
+    const QString folder = m_folder.file(attachments::kFolder);
+    if (!attachments::isBareName(name) || !QDir().mkpath(folder)) {
+        failed();
+        return;
+    }
+    const QFileInfo target(folder + u'/' + name);
+    const bool alreadyThere =
+        target.exists() && target.canonicalFilePath() == QFileInfo(chosen).canonicalFilePath();
+    if (!alreadyThere && (target.exists() || target.isSymLink())) {
+        if (!MessageBox::confirm(
+                this, u"Attenzione: nella cartella dei documenti allegati è presente un file con lo "
+                      u"stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?"_qs)) {
+            // The slot now names the copy already in the folder.
+            m_files[slot]->setText(name);
+            return;
+        }
+    }
+    if (!alreadyThere && !attachments::copyWhole(chosen, target.filePath())) {
+        failed();
+        return;
+    }
+    m_files[slot]->setText(name);
+}
+
+void TfrmAllegaCartella::openDocument(int slot)
+{
+    const QString name = text::trimmed(m_files[slot]->text());
+    // A name from an archive written elsewhere may point outside the folder: never follow it.
+    if (!attachments::isBareName(name))
+        return;
+    TMisc::Open(u'"' + m_folder.file(attachments::kFolder) + u'/' + name + u'"');
+}
+
+void TfrmAllegaCartella::erase(int slot) { m_files[slot]->clear(); }
+
+void TfrmAllegaCartella::apply()
+{
+    if (text::trimmed(lblMemory->text()) != kCaller)
+        return;
+    for (int s = 0; s < 3; ++s) {
+        m_editor[s]->setText(text::trimmed(m_files[s]->text()));
+        m_editor[3 + s]->setText(text::trimmed(m_descriptions[s]->text()));
+    }
+    accept();
+}

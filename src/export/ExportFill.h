@@ -1,0 +1,19 @@
+#pragma once
+
+#include "export/ExportDocument.h"
+
+class ArchiveFile;
+class ExportModel;
+
+namespace exports {
+
+// Fills the model with every record of the archive, in order, through ArchiveFile (which creates a
+// missing archive empty). False when the archive cannot be opened or a read fails: the model then
+// holds the records read before the failure.
+bool fillFromArchive(ExportModel &model, ArchiveFile &archive, const Progress &progress = {});
+
+// The same, reading only: a missing archive is empty, nothing is ever created or changed.
+// On failure, error holds the reason.
+bool fillReadOnly(ExportModel &model, const QString &path, QString *error);
+
+} // namespace exports
