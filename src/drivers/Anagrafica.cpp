@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -194,7 +195,8 @@ TfrmAnagrafica::TfrmAnagrafica(ProgramFolder folder, QWidget *parent)
     panel()->setObjectName(u"panContainer"_qs);
     QLabel *inner = widgets::panel(panel(), u"shpContainer"_qs, {{0, 0}, look::kPanelSize}, u"#C8D5D5"_qs);
     panInfo = InfoLine::inBar(inner, {8, 618, 752, 56}, u"Pronto per archiviare una nuova scheda..."_qs);
-    for (QWidget *area : {static_cast<QWidget *>(this), panel(), static_cast<QWidget *>(inner)})
+    for (QWidget *area :
+         {static_cast<QWidget *>(this), panel(), static_cast<QWidget *>(inner), panInfo->parentWidget()})
         panInfo->addEmptyArea(area);
 
     buildSections(inner);
@@ -230,6 +232,7 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
             txtProv->setObjectName(QLatin1StringView(driver::kFields[int(in.field)].control));
             txtProv->setEditable(true);
             txtProv->setInsertPolicy(QComboBox::NoInsert);
+            txtProv->setCompleter(nullptr); // a typed letter stays as typed, never a code from the list
             for (const char16_t *code : kProvinces)
                 txtProv->addItem(QString::fromUtf16(code));
             txtProv->setCurrentIndex(-1);
@@ -271,13 +274,17 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             QComboBox *prov = m_editor->province();
-            if (watched == prov && event->type() == QEvent::FocusIn) {
+            const bool focusIn = event->type() == QEvent::FocusIn;
+            if ((!focusIn && event->type() != QEvent::FocusOut) ||
+                !focus::movedWithinWindow(static_cast<QFocusEvent *>(event)))
+                return false; // a message box or another window taking the focus is no focus change
+            if (watched == prov && focusIn) {
                 const QString typed = prov->currentText();
                 prov->setCurrentIndex(-1);
                 prov->setEditText(typed);
-            } else if (watched == prov && event->type() == QEvent::FocusOut) {
+            } else if (watched == prov) {
                 prov->setEditText(text::capitals(text::trimmed(prov->currentText())));
-            } else if (event->type() == QEvent::FocusOut) {
+            } else if (!focusIn) {
                 QLineEdit *partitaIva = m_editor->box(Field::PartitaIva);
                 if (!digitsOnly(partitaIva->text()))
                     partitaIva->clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+class QFocusEvent;
 class QLineEdit;
 class QWidget;
 
@@ -12,5 +13,9 @@ void addHighlightRectangle(QWidget *box);
 
 // The box's own background: alice blue with a sky-blue border, yellow while it holds the focus.
 void recolourOnFocus(QLineEdit *box);
+
+// False when the focus event only tells that another window (a message box, a list popping up,
+// another program) took the focus or gave it back, rather than a move between controls.
+bool movedWithinWindow(const QFocusEvent *event);
 
 } // namespace focus
