@@ -3,7 +3,9 @@
 #include "Files.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -40,7 +42,8 @@ inline const QString kAccess =
 inline void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
 // Runs `whileUp` on the next modal window once it has taken the focus from the window below; it
-// must close that window. A window that never becomes active is closed without running it.
+// should close that window. A window that never becomes active, or that `whileUp` leaves open, is
+// closed all the same.
 inline void whenModalIsUp(const std::function<void(QWidget *)> &whileUp)
 {
     auto *timer = new QTimer;
@@ -52,10 +55,13 @@ inline void whenModalIsUp(const std::function<void(QWidget *)> &whileUp)
             return;
         timer->deleteLater();
         timer->stop();
+        QPointer<QWidget> left = modal;
         if (up)
             whileUp(modal);
-        else if (modal)
-            modal->close();
+        if (auto *dialog = qobject_cast<QDialog *>(left.data()); dialog && dialog->isVisible())
+            dialog->done(QDialog::Rejected); // never hang on a window the test failed to close
+        else if (left && left->isVisible())
+            left->close();
     });
     timer->start(10);
 }

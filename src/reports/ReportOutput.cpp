@@ -1,10 +1,15 @@
 #include "reports/ReportOutput.h"
 
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QCoreApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTimer>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +17,18 @@ void setUp(QPrinter &printer, const report::Template &t)
 {
     printer.setDocName(t.name());
     printer.setFullPage(true);
+}
+
+// The template fixes the page: the preview offers no orientation or page set-up of its own.
+void fixPageSetUp(QPrintPreviewDialog &dialog)
+{
+    const QString fixed[] = {QCoreApplication::translate("QPrintPreviewDialog", "Portrait"),
+                             QCoreApplication::translate("QPrintPreviewDialog", "Landscape"),
+                             QCoreApplication::translate("QPrintPreviewDialog", "Page setup")};
+    for (QAction *action : dialog.findChildren<QAction *>()) {
+        if (std::find(std::begin(fixed), std::end(fixed), action->text()) != std::end(fixed))
+            action->setVisible(false);
+    }
 }
 
 class RealOutput : public ReportBackend
@@ -25,12 +42,24 @@ public:
         QPrintPreviewDialog dialog(&printer, parent);
         dialog.setWindowTitle(t.name());
         dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowMaximizeButtonHint);
+        // Large enough to read a page at 100 %.
+        dialog.setWindowState(Qt::WindowMaximized);
+        fixPageSetUp(dialog);
         bool painted = true;
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&](QPrinter *p) { painted = report::render(sheets, p) && painted; });
-        // The preview opens at 100 %.
+        // Once the pages are laid out: 100 %, showing the top left of page 1.
         if (auto *view = dialog.findChild<QPrintPreviewWidget *>()) {
-            QTimer::singleShot(0, view, [view] { view->setZoomFactor(1.0); });
+            QObject::connect(
+                view, &QPrintPreviewWidget::previewChanged, view,
+                [view] {
+                    view->setZoomFactor(1.0);
+                    if (auto *pages = view->findChild<QAbstractScrollArea *>()) {
+                        for (QScrollBar *bar : {pages->horizontalScrollBar(), pages->verticalScrollBar()})
+                            bar->setValue(bar->minimum());
+                    }
+                },
+                Qt::SingleShotConnection);
         }
         dialog.exec();
         return painted;
