@@ -270,10 +270,13 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
     class FocusRules : public QObject
     {
     public:
-        FocusRules(TfrmAnagrafica *editor) : QObject(editor), m_editor(editor) {}
+        FocusRules(QObject *parent, QComboBox *prov, QLineEdit *partitaIva)
+            : QObject(parent), m_prov(prov), m_partitaIva(partitaIva)
+        {
+        }
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            QComboBox *prov = m_editor->province();
+            QComboBox *prov = m_prov;
             const bool focusIn = event->type() == QEvent::FocusIn;
             if ((!focusIn && event->type() != QEvent::FocusOut) ||
                 !focus::movedWithinWindow(static_cast<QFocusEvent *>(event)))
@@ -284,18 +287,18 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
                 prov->setEditText(typed);
             } else if (watched == prov) {
                 prov->setEditText(text::capitals(text::trimmed(prov->currentText())));
-            } else if (!focusIn) {
-                QLineEdit *partitaIva = m_editor->box(Field::PartitaIva);
-                if (!digitsOnly(partitaIva->text()))
-                    partitaIva->clear();
+            } else if (!focusIn && !digitsOnly(m_partitaIva->text())) {
+                m_partitaIva->clear();
             }
             return false;
         }
 
     private:
-        TfrmAnagrafica *m_editor;
+        // The controls themselves, not the editor: focus events still arrive while it is destroyed.
+        QComboBox *m_prov;
+        QLineEdit *m_partitaIva;
     };
-    auto *rules = new FocusRules(this);
+    auto *rules = new FocusRules(this, txtProv, box(Field::PartitaIva));
     txtProv->installEventFilter(rules);
     box(Field::PartitaIva)->installEventFilter(rules);
 
