@@ -4,6 +4,7 @@
 #include "ui/DigitsOnlyTyping.h"
 #include "ui/EnterChain.h"
 #include "ui/MessageBox.h"
+#include "ui/TypingLimit.h"
 #include "ui/UpperCaseTyping.h"
 #include "ui/Widgets.h"
 
@@ -27,7 +28,7 @@ CheckWindow::CheckWindow(const Design &design, QWidget *parent)
 
     m_box->setObjectName(design.boxName);
     m_box->setFont(look::font(u"Courier New"_qs, 20, true));
-    m_box->setMaxLength(design.maxLength);
+    limitTyping(m_box, design.maxLength);
     m_box->setGeometry(14, 134, width - 28, 44);
     if (design.typing & Capitals)
         upperCaseWhileTyping(m_box);
@@ -46,7 +47,7 @@ CheckWindow::CheckWindow(const Design &design, QWidget *parent)
     look::centre(this);
 }
 
-void CheckWindow::setValue(const QString &value) { m_box->setText(value); }
+void CheckWindow::setValue(const QString &value) { putText(m_box, value); }
 
 void CheckWindow::showEvent(QShowEvent *event)
 {

@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -198,7 +199,8 @@ TfrmAnagrafica::TfrmAnagrafica(ProgramFolder folder, QWidget *parent)
     panel()->setObjectName(u"panContainer"_qs);
     QLabel *inner = widgets::panel(panel(), u"shpContainer"_qs, {{0, 0}, look::kPanelSize}, u"#C8D5D5"_qs);
     panInfo = InfoLine::inBar(inner, {8, 618, 752, 56}, u"Pronto per archiviare una nuova scheda..."_qs);
-    for (QWidget *area : {static_cast<QWidget *>(this), panel(), static_cast<QWidget *>(inner)})
+    for (QWidget *area :
+         {static_cast<QWidget *>(this), panel(), static_cast<QWidget *>(inner), panInfo->parentWidget()})
         panInfo->addEmptyArea(area);
 
     buildSections(inner);
@@ -234,6 +236,7 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
             txtProv->setObjectName(QLatin1StringView(driver::kFields[int(in.field)].control));
             txtProv->setEditable(true);
             txtProv->setInsertPolicy(QComboBox::NoInsert);
+            txtProv->setCompleter(nullptr); // a typed letter stays as typed, never a code from the list
             for (const char16_t *code : kProvinces)
                 txtProv->addItem(QString::fromUtf16(code));
             txtProv->setCurrentIndex(-1);
@@ -271,28 +274,35 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
     class FocusRules : public QObject
     {
     public:
-        FocusRules(TfrmAnagrafica *editor) : QObject(editor), m_editor(editor) {}
+        FocusRules(QObject *parent, QComboBox *prov, QLineEdit *partitaIva)
+            : QObject(parent), m_prov(prov), m_partitaIva(partitaIva)
+        {
+        }
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            QComboBox *prov = m_editor->province();
-            if (watched == prov && event->type() == QEvent::FocusIn) {
+            QComboBox *prov = m_prov;
+            const bool focusIn = event->type() == QEvent::FocusIn;
+            if ((!focusIn && event->type() != QEvent::FocusOut) ||
+                !focus::movedWithinWindow(static_cast<QFocusEvent *>(event)))
+                return false; // a message box or another window taking the focus is no focus change
+            if (watched == prov && focusIn) {
                 const QString typed = prov->currentText();
                 prov->setCurrentIndex(-1);
                 prov->setEditText(typed);
-            } else if (watched == prov && event->type() == QEvent::FocusOut) {
+            } else if (watched == prov) {
                 prov->setEditText(text::capitals(text::trimmed(prov->currentText())));
-            } else if (event->type() == QEvent::FocusOut) {
-                QLineEdit *partitaIva = m_editor->box(Field::PartitaIva);
-                if (!digitsOnly(partitaIva->text()))
-                    partitaIva->clear();
+            } else if (!focusIn && !digitsOnly(m_partitaIva->text())) {
+                m_partitaIva->clear();
             }
             return false;
         }
 
     private:
-        TfrmAnagrafica *m_editor;
+        // The controls themselves, not the editor: focus events still arrive while it is destroyed.
+        QComboBox *m_prov;
+        QLineEdit *m_partitaIva;
     };
-    auto *rules = new FocusRules(this);
+    auto *rules = new FocusRules(this, txtProv, box(Field::PartitaIva));
     txtProv->installEventFilter(rules);
     box(Field::PartitaIva)->installEventFilter(rules);
 

@@ -1,10 +1,17 @@
 #include "reports/ReportOutput.h"
 
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTimer>
+#include <QScrollBar>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +20,83 @@ void setUp(QPrinter &printer, const report::Template &t)
     printer.setDocName(t.name());
     printer.setFullPage(true);
 }
+
+// The template fixes the page: the preview offers no orientation or page set-up of its own.
+void fixPageSetUp(QPrintPreviewDialog &dialog)
+{
+    const QString fixed[] = {QCoreApplication::translate("QPrintPreviewDialog", "Portrait"),
+                             QCoreApplication::translate("QPrintPreviewDialog", "Landscape"),
+                             QCoreApplication::translate("QPrintPreviewDialog", "Page setup")};
+    for (QAction *action : dialog.findChildren<QAction *>()) {
+        if (std::find(std::begin(fixed), std::end(fixed), action->text()) != std::end(fixed))
+            action->setVisible(false);
+    }
+}
+
+// Opens the preview at 100 % on the top left of page 1, and keeps it there while the window
+// settles (a window manager maximizes it after it is shown, and the view then recentres itself),
+// until the user first scrolls, clicks or uses the toolbar.
+class OpenAtTopLeft : public QObject
+{
+public:
+    explicit OpenAtTopLeft(QPrintPreviewWidget *preview)
+        : QObject(preview), m_pages(preview->findChild<QAbstractScrollArea *>())
+    {
+        connect(
+            preview, &QPrintPreviewWidget::previewChanged, this,
+            [this, preview] {
+                preview->setZoomFactor(1.0);
+                // The toolbar's fit buttons would otherwise still show a fit that no longer holds.
+                for (QAction *fit : preview->window()->findChildren<QAction *>()) {
+                    if (fit->objectName().startsWith(u"fit"_qs))
+                        fit->setChecked(false);
+                }
+                toTopLeft();
+            },
+            Qt::SingleShotConnection);
+        if (!m_pages)
+            return;
+        m_pages->installEventFilter(this);
+        m_pages->viewport()->installEventFilter(this);
+        for (QWidget *w : {static_cast<QWidget *>(m_pages->horizontalScrollBar()),
+                           static_cast<QWidget *>(m_pages->verticalScrollBar())})
+            w->installEventFilter(this);
+        if (auto *tools = preview->window()->findChild<QToolBar *>())
+            connect(tools, &QToolBar::actionTriggered, this, [this] { m_pinned = false; });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            m_pinned = false;
+            break;
+        case QEvent::Resize:
+            // After the view's own handling, which recentres it.
+            if (m_pinned && watched == m_pages)
+                QMetaObject::invokeMethod(this, &OpenAtTopLeft::toTopLeft, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void toTopLeft()
+    {
+        if (!m_pages || !m_pinned)
+            return;
+        for (QScrollBar *bar : {m_pages->horizontalScrollBar(), m_pages->verticalScrollBar()})
+            bar->setValue(bar->minimum());
+    }
+
+    QPointer<QAbstractScrollArea> m_pages;
+    bool m_pinned = true;
+};
 
 class RealOutput : public ReportBackend
 {
@@ -25,13 +109,14 @@ public:
         QPrintPreviewDialog dialog(&printer, parent);
         dialog.setWindowTitle(t.name());
         dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowMaximizeButtonHint);
+        // Large enough to read a page at 100 %.
+        dialog.setWindowState(Qt::WindowMaximized);
+        fixPageSetUp(dialog);
         bool painted = true;
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&](QPrinter *p) { painted = report::render(sheets, p) && painted; });
-        // The preview opens at 100 %.
-        if (auto *view = dialog.findChild<QPrintPreviewWidget *>()) {
-            QTimer::singleShot(0, view, [view] { view->setZoomFactor(1.0); });
-        }
+        if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
+            new OpenAtTopLeft(view);
         dialog.exec();
         return painted;
     }

@@ -402,11 +402,9 @@ void TfrmFogli_Servizio::showEvent(QShowEvent *event)
 void TfrmFogli_Servizio::closeEvent(QCloseEvent *event)
 {
     IniProfile settings(m_folder.file(files::kSettings));
-    if (!settings.write(kIniSection, kIniKey, text::trimmed(box(Field::Vettore)->text()))) {
+    // The remembered carrier is a convenience: failing to store it must not lock the user in here.
+    if (!settings.write(kIniSection, kIniKey, text::trimmed(box(Field::Vettore)->text())))
         MessageBox::error(this, u"Attenzione: impossibile scrivere il file %1."_qs.arg(settings.path()));
-        event->ignore();
-        return;
-    }
     event->accept();
     Q_EMIT closed();
 }

@@ -1,18 +1,69 @@
 #include "ui/FocusHighlight.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLineEdit>
+#include <QStyle>
+
+#include <functional>
 
 namespace focus {
 
+bool movedWithinWindow(const QFocusEvent *event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
 namespace {
 
-// Keeps the rectangle around its box and shows it with the box's focus.
-class HighlightFollower : public QObject
+constexpr char kFocused[] = "navoltaFocused";
+constexpr char kCueName[] = "navoltaFocusCue";
+
+// Shows a box's focus cue while the box is the window's focus: a message box or another program
+// taking the focus leaves it as it is. A box that gains the focus takes the cue from every other
+// box of its window, since a focus moved while the window was inactive tells the old box nothing.
+class FocusCue : public QObject
 {
 public:
-    HighlightFollower(QWidget *box, QFrame *rect) : QObject(box), m_box(box), m_rect(rect)
+    FocusCue(QWidget *box, std::function<void(bool)> show) : QObject(box), m_box(box), m_show(std::move(show))
+    {
+        setObjectName(QString::fromLatin1(kCueName));
+        box->installEventFilter(this);
+        m_show(false);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            for (QObject *o : m_box->window()->findChildren<QObject *>(QString::fromLatin1(kCueName))) {
+                if (auto *other = dynamic_cast<FocusCue *>(o); other && other != this)
+                    other->m_show(false);
+            }
+            m_show(true);
+            break;
+        case QEvent::FocusOut:
+            if (movedWithinWindow(static_cast<QFocusEvent *>(event)))
+                m_show(false);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_box;
+    std::function<void(bool)> m_show;
+};
+
+// Keeps the rectangle around its box.
+class RectangleFollower : public QObject
+{
+public:
+    RectangleFollower(QWidget *box, QFrame *rect) : QObject(box), m_box(box), m_rect(rect)
     {
         box->installEventFilter(this);
         place();
@@ -21,20 +72,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            m_rect->show();
-            break;
-        case QEvent::FocusOut:
-            m_rect->hide();
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             place();
-            break;
-        default:
-            break;
-        }
         return false;
     }
 
@@ -59,14 +98,23 @@ void addHighlightRectangle(QWidget *box)
         u"QFrame { background: #FFFF00; border: 2px solid qlineargradient(x1:0, y1:0, x2:0, y2:1, "
         u"stop:0 #FFFF00, stop:1 #FFFFFF); }"_qs);
     rect->setAttribute(Qt::WA_TransparentForMouseEvents);
-    rect->hide();
-    new HighlightFollower(box, rect);
+    new RectangleFollower(box, rect);
+    new FocusCue(box, [rect](bool on) { rect->setVisible(on); });
 }
 
 void recolourOnFocus(QLineEdit *box)
 {
     box->setStyleSheet(u"QLineEdit { background: #F0F8FF; border: 1px solid #87CEEB; }"
-                       u"QLineEdit:focus { background: #FFFF00; }"_qs);
+                       u"QLineEdit[navoltaFocused=\"true\"] { background: #FFFF00; }"_qs);
+    new FocusCue(box, [box](bool on) {
+        if (box->property(kFocused).toBool() == on && box->property(kFocused).isValid())
+            return;
+        box->setProperty(kFocused, on);
+        // A style sheet reads dynamic properties only when the widget is polished again.
+        box->style()->unpolish(box);
+        box->style()->polish(box);
+        box->update();
+    });
 }
 
 } // namespace focus

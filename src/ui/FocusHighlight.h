@@ -1,5 +1,6 @@
 #pragma once
 
+class QFocusEvent;
 class QLineEdit;
 class QWidget;
 
@@ -7,10 +8,15 @@ class QWidget;
 namespace focus {
 
 // A yellow rectangle "eff<Name>" behind the box, 4 units larger on every side, shown only while
-// the box holds the focus.
+// the box holds its window's focus (a message box on top does not take it away).
 void addHighlightRectangle(QWidget *box);
 
-// The box's own background: alice blue with a sky-blue border, yellow while it holds the focus.
+// The box's own background: alice blue with a sky-blue border, yellow while it holds its window's
+// focus.
 void recolourOnFocus(QLineEdit *box);
+
+// False when the focus event only tells that another window (a message box, a list popping up,
+// another program) took the focus or gave it back, rather than a move between controls.
+bool movedWithinWindow(const QFocusEvent *event);
 
 } // namespace focus

@@ -29,7 +29,6 @@ InfoLine *InfoLine::inBar(QWidget *parent, const QRect &bar, const QString &init
     QLabel *background = widgets::panel(parent, u"shpInfo"_qs, bar, look::kInfoBarBlue.name(), 4);
     auto *line = new InfoLine(initialText, background);
     line->setGeometry(12, 0, bar.width() - 24, bar.height());
-    line->addEmptyArea(background);
     return line;
 }
 

@@ -10,7 +10,8 @@ class InfoLine : public QLabel
 public:
     InfoLine(const QString &initialText, QWidget *parent);
 
-    // The blue bar along the bottom of a work window with the info line in it.
+    // The blue bar along the bottom of a work window with the info line in it. The bar is no empty
+    // area unless the window adds it as one.
     static InfoLine *inBar(QWidget *parent, const QRect &bar, const QString &initialText);
 
     void setHoverText(QWidget *command, const QString &text);

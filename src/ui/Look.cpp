@@ -2,11 +2,15 @@
 
 #include "reports/Report.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
 #include <QScreen>
+#include <QTranslator>
 
 namespace look {
 
@@ -14,6 +18,14 @@ void applyProgramWide()
 {
     report::registerFontSubstitutes();
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // Qt's own dialogs (message-box buttons, print dialog, preview toolbar) speak Italian too.
+    static QTranslator *qtItalian = nullptr;
+    if (!qtItalian && QCoreApplication::instance()) {
+        qtItalian = new QTranslator(QCoreApplication::instance());
+        if (qtItalian->load(QLocale(QLocale::Italian, QLocale::Italy), u"qtbase"_qs, u"_"_qs,
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtItalian);
+    }
 }
 
 QFont font(const QString &family, qreal pointSize, bool bold, bool italic)
@@ -85,6 +97,15 @@ FixedDialog::FixedDialog(const QString &caption, QSize clientSize, QWidget *pare
 }
 
 void FixedDialog::paintEvent(QPaintEvent *) { paintGradient(this, m_top, m_bottom); }
+
+void FixedDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void FixedDialog::setGradient(const QColor &top, const QColor &bottom)
 {

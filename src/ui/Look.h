@@ -15,8 +15,8 @@ inline const QColor kInfoBarBlue{0x30, 0x30, 0xDD};
 inline constexpr QSize kPanelSize{995, 692};
 inline constexpr QSize kDesignClientSize{1016, 713};
 
-// Once at start-up: font substitutes for the template font names, the program-wide Italian
-// formats (decimal comma).
+// Once at start-up, after the application object: font substitutes for the template font names,
+// the program-wide Italian formats (decimal comma) and Qt's Italian translation.
 void applyProgramWide();
 
 // A font by the name the windows and printouts are designed with (Arial, Verdana, Tahoma,
@@ -80,6 +80,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Escape does not close it: only its own commands do.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QColor m_top = look::kSteelBlue;

@@ -11,19 +11,24 @@ public:
     bool show(QWidget *parent, MessageType type, const QString &text) override
     {
         QMessageBox box(parent);
+        // The platform's Italian title for each type; the plain message carries the program's name.
         box.setWindowTitle(QCoreApplication::applicationName());
         box.setText(text);
         switch (type) {
         case MessageType::Warning:
+            box.setWindowTitle(u"Attenzione"_qs);
             box.setIcon(QMessageBox::Warning);
             break;
         case MessageType::Error:
+            box.setWindowTitle(u"Errore"_qs);
             box.setIcon(QMessageBox::Critical);
             break;
         case MessageType::Information:
+            box.setWindowTitle(u"Informazione"_qs);
             box.setIcon(QMessageBox::Information);
             break;
         case MessageType::Confirmation:
+            box.setWindowTitle(u"Conferma"_qs);
             box.setIcon(QMessageBox::Question);
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             return box.exec() == QMessageBox::Yes;

@@ -3,11 +3,45 @@
 #include "ui/FocusHighlight.h"
 #include "ui/Look.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 namespace widgets {
+
+namespace {
+
+// A button the keyboard can press wherever it stands: Enter as well as Space (Enter chains hand the
+// focus to a button for the user to press), with a dotted frame while it holds the focus.
+class KeyButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(4, 4, -5, -5));
+    }
+};
+
+} // namespace
 
 QLabel *panel(QWidget *parent, const QString &name, const QRect &r, const QString &fill, int radius)
 {
@@ -58,7 +92,7 @@ QLineEdit *passwordBox(QWidget *window, const QString &name, const QRect &r)
 
 QPushButton *button(QWidget *window, const QString &name, const QString &caption, const QRect &r)
 {
-    auto *b = new QPushButton(caption, window);
+    auto *b = new KeyButton(caption, window);
     b->setObjectName(name);
     b->setGeometry(r);
     b->setFont(look::font(u"Verdana"_qs, 10, true));

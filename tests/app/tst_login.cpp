@@ -8,6 +8,7 @@
 #include "app/Shell.h"
 #include "sheets/Fogli_Servizio.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -122,6 +123,26 @@ private Q_SLOTS:
         QVERIFY(m_messages->shown.isEmpty());
         QVERIFY(m_shell->avvio()->isVisible());
         QVERIFY(!login()->isVisible());
+    }
+
+    // Keyboard only: Tab to a button and Enter presses it, as Space does.
+    void enterPressesTheFocusedButton()
+    {
+        QTest::keyClick(loginBox(), Qt::Key_Tab); // to OK, still disabled: on to Esci
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), in<QPushButton>(login(), "btnCambiaPassword"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(change()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(change()));
+        QTest::keyClick(in<QPushButton>(change(), "cmdEsci"), Qt::Key_Enter);
+        QVERIFY(login()->isVisible());
+
+        QVERIFY(QTest::qWaitForWindowActive(login()));
+        typeInto(loginBox(), u"bradimontesalo"_qs);
+        QTest::keyClick(loginBox(), Qt::Key_Tab);
+        QVERIFY(loginOk()->hasFocus());
+        QTest::keyClick(loginOk(), Qt::Key_Return);
+        QVERIFY(m_shell->avvio()->isVisible());
     }
 
     void wrongPasswordEmptiesTheBox()

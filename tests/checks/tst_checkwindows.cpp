@@ -159,6 +159,75 @@ private Q_SLOTS:
         QCOMPARE(m_messages.take(), QStringList{u"Attenzione: l'IBAN digitato è ERRATO!"_qs});
     }
 
+    // A value handed in is judged whole: the box's limit holds for typing only.
+    void handedValueIsNeverCut_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("codice fiscale") << u"frmCodFisc"_qs << u"RSSMRA85T10A562SX"_qs
+                                        << u"Attenzione: il codice fiscale deve essere composto da 16 "
+                                           u"caratteri alfanumerici."_qs;
+        QTest::newRow("firm's codice fiscale to partita IVA")
+            << u"frmPartitaIva"_qs << u"1234567015799"_qs
+            << u"Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."_qs;
+        QTest::newRow("card")
+            << u"frmCarta"_qs << u"3782 8224 6310 005 scad. 12/2030 cvv"_qs
+            << u"Il numero di carta di credito 3782 8224 6310 005 scad. 12/2030 cvv risulta "
+               u"valido.\r\n\r\nLa carta di credito è del tipo American Express."_qs;
+        QTest::newRow("iban") << u"frmIban"_qs << u"IT60X05428111010000001234560"_qs
+                              << u"Attenzione: l'IBAN deve essere composto da 27 caratteri alfanumerici."_qs;
+    }
+    void handedValueIsNeverCut()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, value);
+        QFETCH(QString, said);
+        TfrmCodFisc codFisc;
+        TfrmPartitaIva partitaIva;
+        TfrmCarta carta;
+        TfrmIban iban;
+        CheckWindow *w = nullptr;
+        for (CheckWindow *c : std::initializer_list<CheckWindow *>{&codFisc, &partitaIva, &carta, &iban}) {
+            if (c->objectName() == window)
+                w = c;
+        }
+        QVERIFY(w);
+        open(*w, value);
+        QCOMPARE(w->box()->text(), value);
+        w->box()->end(false);
+        typeInto(w->box(), u"1"_qs); // typing still cannot lengthen it
+        QCOMPARE(w->box()->text(), value);
+        pressControlla(*w);
+        QCOMPARE(m_messages.take(), QStringList{said});
+    }
+
+    // The keyboard alone: Enter presses the focused button, Escape does not close the window.
+    void keyboardOnly()
+    {
+        TfrmCodFisc w;
+        open(w, u"RSSMRA85T10A562S"_qs);
+        auto *controlla = w.findChild<QPushButton *>(u"btnControlla"_qs);
+        QTest::keyClick(w.box(), Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        pressEnter(w.box());
+        QVERIFY(controlla->hasFocus());
+        QTest::keyClick(controlla, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        pressEnter(controlla);
+        QCOMPARE(m_messages.take(), QStringList{u"Il codice fiscale digitato è VALIDO."_qs});
+        QVERIFY(!w.isVisible());
+
+        TfrmIban again;
+        open(again);
+        QTest::keyClick(again.box(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), again.findChild<QPushButton *>(u"btnChiudi"_qs));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QVERIFY(!again.isVisible());
+        QVERIFY(m_messages.shown.isEmpty());
+    }
+
     // The sheet editor's button picks the window by the value in its box.
     void sheetEditorOpensTheRightCheck_data()
     {

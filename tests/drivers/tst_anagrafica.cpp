@@ -245,6 +245,41 @@ private Q_SLOTS:
         QCOMPARE(prov->currentText(), u"FC"_qs);
         pressEnter(prov);
         QVERIFY(box(Field::Compensi)->hasFocus());
+
+        // One typed letter stays as typed: no code from the list completes it.
+        prov->setFocus();
+        prov->lineEdit()->clear();
+        typeInto(prov, u"r"_qs);
+        QCOMPARE(prov->currentText(), u"R"_qs);
+        pressEnter(prov);
+        QCOMPARE(prov->currentText(), u"R"_qs);
+        QCOMPARE(prov->currentIndex(), -1);
+    }
+
+    // A message box taking the focus is not the focus leaving the box: a stored partita IVA with a
+    // letter stays on screen as stored, and the highlight stays, while the box is up.
+    void messageBoxLeavesTheFocusedBoxAlone()
+    {
+        m_messages.reset(); // real message boxes
+        DriverRecord stored;
+        stored.setText(Field::PartitaIva, u"0123456789A"_qs);
+        m_editor->showRecord(1, stored);
+        box(Field::PartitaIva)->setFocus();
+        QString shownWhileUp;
+        bool highlightedWhileUp = false;
+        whenModalIsUp([&](QWidget *modal) {
+            shownWhileUp = box(Field::PartitaIva)->text();
+            highlightedWhileUp = control("effPartitaIva")->isVisible();
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+        click(control("cmdSalva")); // the driver's name is missing: a warning
+        QCOMPARE(shownWhileUp, u"0123456789A"_qs);
+        QVERIFY(highlightedWhileUp);
+        m_editor->activateWindow(); // what the window manager does when the box closes
+        QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+        QTRY_VERIFY(box(Field::Conducente)->hasFocus());
+        QVERIFY(control("effConducente")->isVisible());
+        QVERIFY(!control("effPartitaIva")->isVisible());
     }
 
     void enterRing()
@@ -283,6 +318,9 @@ private Q_SLOTS:
         QTest::mouseMove(control("chkTrasferte"));
         QVERIFY(info().contains(u"lunghe trasferte"_qs));
         QTest::mouseMove(control("shpSezione03"), {2, 2});
+        QCOMPARE(info(), QString());
+        QTest::mouseMove(control("cmdDuplica"));
+        QTest::mouseMove(control("shpInfo"), {2, 2}); // here the info bar is an empty area
         QCOMPARE(info(), QString());
     }
 

@@ -6,13 +6,17 @@
 #include "sheets/Fogli_Servizio.h"
 #include "ui/Picture.h"
 
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -116,22 +120,42 @@ private Q_SLOTS:
                                          QDate::currentDate().toString(u"dd/MM/yyyy")));
     }
 
-    // The real preview: a modal window at 100 %.
+    // The real preview: maximized, at 100 %, showing the top left of page 1, with no page set-up of
+    // its own (the template fixes the page).
     void previewOpensAtFullSize()
     {
         TfrmFogli_Servizio editor{ProgramFolder(m_dir.path())};
         editor.show();
         qreal zoom = 0;
+        bool maximized = false;
+        QList<int> scrolled;
+        QStringList offered;
         openAndPress(&editor, "cmdAnteprima", "btnStampa", [&] {
-            QTimer::singleShot(200, &editor, [&] {
+            QTimer::singleShot(300, &editor, [&] {
                 auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
                 if (!preview)
                     return;
+                maximized = preview->isMaximized();
                 zoom = preview->findChild<QPrintPreviewWidget *>()->zoomFactor();
+                auto *pages = preview->findChild<QAbstractScrollArea *>();
+                for (QScrollBar *bar : {pages->horizontalScrollBar(), pages->verticalScrollBar()})
+                    scrolled << bar->value() - bar->minimum();
+                for (QToolBar *bar : preview->findChildren<QToolBar *>()) {
+                    for (QAction *action : bar->actions()) {
+                        if (action->isVisible() && !action->isSeparator())
+                            offered << action->text();
+                    }
+                }
                 preview->reject();
             });
         });
+        QVERIFY(maximized);
         QCOMPARE(zoom, 1.0);
+        QCOMPARE(scrolled, (QList<int>{0, 0}));
+        QVERIFY(offered.size() > 8); // pages, zoom, modes and print are still there
+        for (const QString &gone : {u"Verticale"_qs, u"Orizzontale"_qs, u"Impostazione pagina"_qs,
+                                    u"Portrait"_qs, u"Landscape"_qs, u"Page setup"_qs})
+            QVERIFY2(!offered.contains(gone), qPrintable(gone));
     }
 };
 

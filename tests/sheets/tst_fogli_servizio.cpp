@@ -7,6 +7,7 @@
 #include "storage/IniProfile.h"
 #include "ui/InfoLine.h"
 #include "ui/Picture.h"
+#include "ui/TypingLimit.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -32,6 +33,11 @@ class TestFogliServizio : public QObject
         return m_editor->findChild<Picture *>(QLatin1StringView(name));
     }
     QString archivePath() const { return m_folder->file(sheet::kArchiveName); }
+
+    static QColor colourOf(QLineEdit *b)
+    {
+        return b->grab().toImage().pixelColor(b->width() / 2, b->height() / 2);
+    }
 
     void openEditor()
     {
@@ -183,7 +189,7 @@ private Q_SLOTS:
 
     // A folder and archive the user may not write (checked as an unprivileged user, since root may
     // write anything): browsing and saving show the access message and nothing changes; closing
-    // cannot store the carrier, says so and keeps the editor open.
+    // cannot store the carrier, says so and still returns to the launcher.
     void readOnlyFolder()
     {
         storeSheets(1);
@@ -197,12 +203,14 @@ private Q_SLOTS:
                 click(command("cmdPrimo"));
                 fillRequired(u"1"_qs);
                 click(command("cmdSalva"));
+                QSignalSpy closed(editor, &TfrmFogli_Servizio::closed);
                 editor->close();
                 const QList<RecordingMessageBox::Shown> shown = messages->shown;
                 const bool ok = shown.size() == 3 && shown[0].type == MessageType::Error &&
                                 shown[0].text == said::kAccess && shown[1].type == MessageType::Warning &&
-                                shown[1].text == said::kAccess && shown[2].text.contains(u"Navolta.ini"_qs) &&
-                                editor->isVisible() && position().isEmpty();
+                                shown[1].text == said::kAccess && shown[2].type == MessageType::Error &&
+                                shown[2].text.contains(u"Navolta.ini"_qs) && !editor->isVisible() &&
+                                closed.size() == 1 && position().isEmpty();
                 return ok ? 0 : 1;
             },
             {.asNobody = true});
@@ -325,13 +333,72 @@ private Q_SLOTS:
         QCOMPARE(info(), u"Esci da questa schermata di lavoro."_qs);
         QTest::mouseMove(m_editor->findChild<QWidget *>(u"shpComandi6"_qs), {1, 1});
         QCOMPARE(info(), QString());
+        // The info bar, its margins included, is no empty area here.
+        QTest::mouseMove(command("cmdSalva"));
+        QWidget *bar = m_editor->findChild<QWidget *>(u"shpInfo"_qs);
+        QTest::mouseMove(bar, {2, bar->height() / 2});
+        QTest::mouseMove(bar, bar->rect().center());
+        QCOMPARE(info(), u"Salva o aggiorna il Foglio di Servizio corrente."_qs);
+    }
+
+    // The program may put a text longer than the field; the user may shorten it but never type it
+    // back past the field's capacity.
+    void typingNeverOutgrowsTheField_data()
+    {
+        QTest::addColumn<Field>("field");
+        QTest::addColumn<int>("put");
+        QTest::addColumn<int>("capacity");
+        QTest::newRow("carrier from Navolta.ini") << Field::Vettore << 300 << 250;
+        QTest::newRow("imported plate") << Field::Targa << 30 << 12;
+    }
+    void typingNeverOutgrowsTheField()
+    {
+        QFETCH(Field, field);
+        QFETCH(int, put);
+        QFETCH(int, capacity);
+        if (field == Field::Vettore) {
+            QVERIFY(IniProfile(m_folder->file(files::kSettings))
+                        .write(u"Denominazione", u"Vettore NCC", QString(put, u'V')));
+            m_editor->hide();
+            m_editor->show();
+        } else {
+            putText(box(field), QString(put, u'T'));
+        }
+        QLineEdit *b = box(field);
+        QCOMPARE(b->text().size(), put);
+        b->setFocus();
+        b->end(false);
+        QTest::keyClick(b, Qt::Key_Backspace);
+        typeInto(b, u"XY"_qs);
+        QCOMPARE(b->text().size(), put - 1);
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_Delete);
+        typeInto(b, QString(capacity + 20, u'A'));
+        QCOMPARE(b->text().size(), capacity);
+    }
+
+    // A message box taking the focus is not the box losing it: the box stays yellow under it.
+    void focusColourStaysUnderAMessageBox()
+    {
+        m_messages.reset(); // real message boxes
+        QLineEdit *numero = box(Field::Numero);
+        QVERIFY(numero->hasFocus());
+        QColor under;
+        whenModalIsUp([&](QWidget *modal) {
+            under = colourOf(numero);
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+        click(command("cmdSalva"));
+        QCOMPARE(under, QColor(0xFF, 0xFF, 0x00));
+        m_editor->activateWindow(); // what the window manager does when the box closes
+        QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+        QVERIFY(numero->hasFocus());
+        QCOMPARE(colourOf(numero), QColor(0xFF, 0xFF, 0x00));
+        QCOMPARE(colourOf(box(Field::Tipo)), QColor(0xF0, 0xF8, 0xFF));
     }
 
     void focusedBoxTurnsYellow()
     {
-        auto colourOf = [](QLineEdit *b) {
-            return b->grab().toImage().pixelColor(b->width() / 2, b->height() / 2);
-        };
         QCOMPARE(colourOf(box(Field::Numero)), QColor(0xFF, 0xFF, 0x00));
         pressEnter(box(Field::Numero));
         QCOMPARE(colourOf(box(Field::Numero)), QColor(0xF0, 0xF8, 0xFF));
