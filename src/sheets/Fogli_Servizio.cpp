@@ -90,8 +90,8 @@ const QRect kTopBoxes[] = {{8, 112, 160, 64},   {176, 112, 262, 64}, {446, 112, 
 const Place kTopPlaces[] = {
     {Field::Numero, {16, 142, 144, 30}},   {Field::Tipo, {184, 142, 84, 30}},
     {Field::Id, {276, 142, 154, 30}},      {Field::Prenotazione, {454, 142, 204, 30}},
-    {Field::Vettore, {682, 142, 287, 30}}, {Field::Conducente, {70, 214, 420, 30}},
-    {Field::CodFisc, {536, 214, 170, 30}}, {Field::Targa, {816, 214, 153, 30}},
+    {Field::Vettore, {682, 142, 287, 30}}, {Field::Conducente, {70, 214, 394, 30}},
+    {Field::CodFisc, {506, 214, 200, 30}}, {Field::Targa, {816, 214, 153, 30}},
 };
 
 // The sections below: a caption picture across the top of a white box, the box's one field under it.
@@ -164,7 +164,7 @@ const CommandSpec kCommands[] = {
      u"importa",
      nullptr,
      -1,
-     {494, 214, 30, 30},
+     {468, 214, 30, 30},
      u"Importa i dati dall'archivio dei conducenti."},
     {u"btnCodFisc", u"controlla", nullptr, -1, {712, 214, 30, 30}, u"Controlla il codice fiscale."},
 };

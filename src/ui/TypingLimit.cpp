@@ -32,4 +32,6 @@ void putText(QLineEdit *box, const QString &text)
     if (box->property(kLimit).isValid())
         fitLimit(box, text.size());
     box->setText(text);
+    // A text the program puts shows from its start, as an edit box does on the desktop.
+    box->setCursorPosition(0);
 }

@@ -366,6 +366,7 @@ private Q_SLOTS:
         }
         QLineEdit *b = box(field);
         QCOMPARE(b->text().size(), put);
+        QCOMPARE(b->cursorPosition(), 0); // a long text shows from its start
         b->setFocus();
         b->end(false);
         QTest::keyClick(b, Qt::Key_Backspace);
