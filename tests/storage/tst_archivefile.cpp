@@ -2,9 +2,15 @@
 #include "Files.h"
 #include "storage/ArchiveFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +32,7 @@ private Q_SLOTS:
     {
         m_path = m_dir.filePath(u"a.pro"_qs);
         QFile::remove(m_path);
+        QFile::remove(m_path + u"-journal"_qs);
     }
 
     void missingFileIsCreatedEmpty()
@@ -124,6 +131,88 @@ private Q_SLOTS:
             {.fileSizeLimit = kSize + kSize / 2});
         QCOMPARE(code, 0);
         QCOMPARE(fileBytes(m_path), recordOf('a'));
+    }
+
+    // Another program holding the file: every call gives up after the bounded wait instead of
+    // freezing, a shared hold still lets us read, and nothing is changed.
+    void lockHeldByAnotherProgram()
+    {
+        writeFileBytes(m_path, recordOf('a'));
+        const int other = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+        QVERIFY(other >= 0);
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open());
+        QByteArray r;
+
+        QCOMPARE(::flock(other, LOCK_SH), 0);
+        QVERIFY(a.read(1, r));
+        QVERIFY(a.forEach([](qint64, QByteArrayView) { return true; }));
+        QVERIFY(!a.write(1, recordOf('b')));
+
+        QCOMPARE(::flock(other, LOCK_EX), 0);
+        QVERIFY(!a.read(1, r));
+        QCOMPARE(a.append(recordOf('c')), 0);
+
+        ::close(other);
+        QCOMPARE(fileBytes(m_path), recordOf('a'));
+        QVERIFY(a.write(1, recordOf('d'))); // released: all is well again
+        QVERIFY(a.read(1, r));
+        QCOMPARE(r, recordOf('d'));
+    }
+
+    // Whatever lies under the archive's name and is not a plain file is refused at once, not read.
+    void onlyARegularFileIsAnArchive_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << u"fifo"_qs;
+        QTest::newRow("device") << u"device"_qs;
+        QTest::newRow("folder") << u"folder"_qs;
+        QTest::newRow("symlink loop") << u"loop"_qs;
+    }
+    void onlyARegularFileIsAnArchive()
+    {
+        QFETCH(QString, kind);
+        const QByteArray name = QFile::encodeName(m_path);
+        if (kind == u"fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0666), 0);
+        else if (kind == u"device")
+            QVERIFY(QFile::link(u"/dev/zero"_qs, m_path));
+        else if (kind == u"folder")
+            QVERIFY(QDir().mkdir(m_path));
+        else
+            QVERIFY(QFile::link(m_path, m_path));
+        QVERIFY(!ArchiveFile(m_path, kSize).open());
+        QFile::remove(m_path);
+        QDir().rmdir(m_path);
+    }
+
+    // A journal that is not whole (a save killed while writing it) never reached the archive: it is
+    // emptied and the records are left as they are. One that cannot be written at all (a folder in
+    // its place) makes the in-place save fail rather than run unprotected.
+    void brokenJournals()
+    {
+        writeFileBytes(m_path, recordOf('a') + recordOf('b'));
+        const QString journal = m_path + u"-journal"_qs;
+        writeFileBytes(journal, QByteArray("NVJRNL1\n") + QByteArray(30, '\x01'));
+        {
+            ArchiveFile a(m_path, kSize);
+            QVERIFY(a.open());
+            QCOMPARE(QFileInfo(journal).size(), 0);
+            QVERIFY(a.write(2, recordOf('c')));
+        }
+        QCOMPARE(fileBytes(m_path), recordOf('a') + recordOf('c'));
+        QCOMPARE(QFileInfo(journal).size(), 0);
+
+        QVERIFY(QFile::remove(journal));
+        QVERIFY(QDir().mkdir(journal));
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open());
+        QVERIFY(!a.write(1, recordOf('x')));
+        QByteArray r;
+        QVERIFY(a.read(1, r));
+        QCOMPARE(r, recordOf('a'));
+        QCOMPARE(a.append(recordOf('d')), 3); // appends need no journal
+        QVERIFY(QDir().rmdir(journal));
     }
 
     // Two programs sharing the folder: every append gets a position of its own.
