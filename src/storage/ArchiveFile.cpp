@@ -60,7 +60,7 @@ bool flockUntil(int fd, int operation, const QDeadlineTimer &deadline)
             return false;
         std::this_thread::sleep_for(
             std::chrono::milliseconds(qMin<qint64>(pauseMs, deadline.remainingTime() + 1)));
-        pauseMs = qMin(pauseMs * 2, 16);
+        pauseMs = qMin(pauseMs * 2, 4);
     }
 }
 
@@ -171,11 +171,11 @@ private:
 class ArchiveFile::Lock
 {
 public:
-    Lock(const ArchiveFile &archive, bool exclusive) : m_archive(archive)
+    Lock(const ArchiveFile &archive, bool exclusive, int waitMs = kLockWaitMs) : m_archive(archive)
     {
         if (archive.m_fd < 0)
             return;
-        const QDeadlineTimer deadline(kLockWaitMs);
+        const QDeadlineTimer deadline(waitMs);
         if (archive.m_lockDepth > 0) {
             if (exclusive && !archive.m_exclusive) {
                 if (!flockUntil(archive.m_fd, LOCK_EX, deadline))
@@ -256,11 +256,10 @@ bool ArchiveFile::open()
     if (m_fd < 0)
         return false;
     // A save interrupted in an earlier run is repaired now, so the file on disk is whole again for
-    // any program that reads it.
-    if (journalIsHot() && !Lock(*this, true)) {
-        close();
-        return false;
-    }
+    // any program that reads it. A journal in use by a save under way elsewhere is left to it (the
+    // lock is busy); every later call repairs under its own lock in any case.
+    if (journalIsHot())
+        Lock(*this, true, 0);
     return true;
 }
 
