@@ -259,7 +259,7 @@ bool ArchiveFile::open()
     // any program that reads it. A journal in use by a save under way elsewhere is left to it (the
     // lock is busy); every later call repairs under its own lock in any case.
     if (journalIsHot())
-        Lock(*this, true, 0);
+        const Lock repair(*this, true, 0);
     return true;
 }
 

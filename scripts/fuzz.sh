@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Fuzzes the record decoders, the INI reader, the password unscrambler and the identifier checks
+# with libFuzzer (clang, AddressSanitizer and UBSan), SECONDS each (default 60), starting from the
+# stored corpus. New inputs go to build-fuzz/corpus/; a crash leaves its input in build-fuzz/.
+# Usage: scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+packages=(clang libclang-rt-14-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+[ -f build-fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz | grep -vE '^\[[0-9]+/[0-9]+\]' || true
+test "${PIPESTATUS[0]}" -eq 0
+
+status=0
+for target in records ini password identifiers; do
+  work=build-fuzz/corpus/$target
+  mkdir -p "$work"
+  echo "== fuzz_$target, ${seconds}s"
+  build-fuzz/fuzz_$target -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build-fuzz/ \
+    "$work" "tests/fuzz/corpus/$target" 2>&1 | grep -E '^(stat::number_of_executed_units|#[0-9]+ *DONE|==|SUMMARY|.*ERROR)' || true
+  test "${PIPESTATUS[0]}" -eq 0 || status=1
+done
+exit $status
