@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -117,5 +118,28 @@ int main()
                }
            }),
            rawSaves);
-    return visited == kRecords && chars > 0 ? 0 : 1;
+
+    // Updating in place: the journaled save against the unjournaled one it replaced (lock, one
+    // positioned write, flush). The journal adds a flushed write of the old bytes before, and a
+    // flushed truncation after.
+    const double unjournaled = seconds([&] {
+        for (int i = 0; i < kSaves; ++i) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+            ::flock(fd, LOCK_EX);
+            if (::pwrite(fd, record.constData(), size_t(record.size()),
+                         off_t(rng->bounded(kRecords)) * record.size()) < 0)
+                break;
+            ::fdatasync(fd);
+            ::close(fd);
+        }
+    });
+    bool updated = true;
+    report("update a sheet in place, journaled x200", seconds([&] {
+               for (int i = 0; i < kSaves; ++i) {
+                   ArchiveFile a = sheetArchive(folder);
+                   updated = a.open() && a.write(1 + rng->bounded(kRecords), record) && updated;
+               }
+           }),
+           unjournaled);
+    return visited == kRecords && chars > 0 && updated ? 0 : 1;
 }
