@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "Files.h"
+#include "NotAFile.h"
 #include "storage/ArchiveFile.h"
 
 #include <QDir>
@@ -161,29 +162,13 @@ private Q_SLOTS:
     }
 
     // Whatever lies under the archive's name and is not a plain file is refused at once, not read.
-    void onlyARegularFileIsAnArchive_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("fifo") << u"fifo"_qs;
-        QTest::newRow("device") << u"device"_qs;
-        QTest::newRow("folder") << u"folder"_qs;
-        QTest::newRow("symlink loop") << u"loop"_qs;
-    }
+    void onlyARegularFileIsAnArchive_data() { notafile::addRows(); }
     void onlyARegularFileIsAnArchive()
     {
         QFETCH(QString, kind);
-        const QByteArray name = QFile::encodeName(m_path);
-        if (kind == u"fifo")
-            QCOMPARE(::mkfifo(name.constData(), 0666), 0);
-        else if (kind == u"device")
-            QVERIFY(QFile::link(u"/dev/zero"_qs, m_path));
-        else if (kind == u"folder")
-            QVERIFY(QDir().mkdir(m_path));
-        else
-            QVERIFY(QFile::link(m_path, m_path));
+        QVERIFY(notafile::make(kind, m_path));
         QVERIFY(!ArchiveFile(m_path, kSize).open());
-        QFile::remove(m_path);
-        QDir().rmdir(m_path);
+        notafile::remove(m_path);
     }
 
     // A journal that is not whole (a save killed while writing it) never reached the archive: it is

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "Files.h"
+#include "NotAFile.h"
 #include "storage/IniProfile.h"
 
 #include <QDir>
@@ -95,33 +96,24 @@ private Q_SLOTS:
     // no hang on a FIFO.
     void onlyASmallRegularFileIsRead_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("fifo") << u"fifo"_qs;
-        QTest::newRow("folder") << u"folder"_qs;
-        QTest::newRow("device") << u"device"_qs;
+        notafile::addRows();
         QTest::newRow("over 1 MiB") << u"large"_qs;
     }
     void onlyASmallRegularFileIsRead()
     {
         QFETCH(QString, kind);
-        const QByteArray name = QFile::encodeName(m_path);
-        if (kind == u"fifo")
-            QCOMPARE(::mkfifo(name.constData(), 0666), 0);
-        else if (kind == u"folder")
-            QVERIFY(QDir().mkdir(m_path));
-        else if (kind == u"device")
-            QVERIFY(QFile::link(u"/dev/zero"_qs, m_path));
-        else {
+        if (kind == u"large") {
             writeFileBytes(m_path, "[A]\r\nk=v\r\n");
-            QCOMPARE(::truncate(name.constData(), IniProfile::kMaxBytes + 1), 0);
+            QCOMPARE(::truncate(QFile::encodeName(m_path).constData(), IniProfile::kMaxBytes + 1), 0);
+        } else {
+            QVERIFY(notafile::make(kind, m_path));
         }
         IniProfile ini(m_path);
         QCOMPARE(ini.read(u"A", u"k", u"d"_qs), u"d"_qs);
         QVERIFY(!ini.write(u"A", u"k", u"new"));
         if (kind == u"large")
             QCOMPARE(QFileInfo(m_path).size(), IniProfile::kMaxBytes + 1);
-        QFile::remove(m_path);
-        QDir().rmdir(m_path);
+        notafile::remove(m_path);
     }
 };
 
