@@ -4,8 +4,6 @@
 #include "storage/RegularFile.h"
 #include "storage/Text.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -165,15 +163,5 @@ bool IniProfile::write(QStringView section, QStringView key, QStringView value)
     QString all;
     for (const Line &l : lines)
         all += l.text + l.ending;
-    // commit() renames even after a write that failed for lack of space, so every step is checked and
-    // the temporary file is dropped on the first failure: the old file then stays whole.
-    const QByteArray bytes = cp1252::encode(all);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return regularfile::replaceContents(m_path, cp1252::encode(all));
 }

@@ -1,6 +1,7 @@
 #include "storage/RegularFile.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -59,6 +60,19 @@ ReadStatus readAll(const QString &path, qint64 maxBytes, QByteArray &contents)
     }
     ::close(fd);
     return status;
+}
+
+bool replaceContents(const QString &path, QByteArrayView contents)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(contents.data(), contents.size()) != contents.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace regularfile

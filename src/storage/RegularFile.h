@@ -25,4 +25,9 @@ enum class ReadStatus
 // Reads a whole regular file of at most maxBytes bytes.
 ReadStatus readAll(const QString &path, qint64 maxBytes, QByteArray &contents);
 
+// Replaces a file's whole contents through a temporary file beside it and an atomic rename. Every
+// write and the flush are checked before the rename (QSaveFile::commit() alone renames even after
+// a write that failed for lack of space), so on failure the old file is left whole.
+bool replaceContents(const QString &path, QByteArrayView contents);
+
 } // namespace regularfile
