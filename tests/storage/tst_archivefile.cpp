@@ -134,6 +134,23 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(m_path), recordOf('a'));
     }
 
+    // No room for the journal: the in-place save fails before the record is touched.
+    void fullDiskInPlaceSaveLeavesTheRecord()
+    {
+        const QByteArray before = recordOf('a') + recordOf('b') + recordOf('c') + recordOf('d');
+        writeFileBytes(m_path, before);
+        const QString path = m_path;
+        const int code = runInChild(
+            [path] {
+                ArchiveFile a(path, kSize);
+                return a.open() && !a.write(2, recordOf('x')) ? 0 : 1;
+            },
+            {.fileSizeLimit = kSize * 2});
+        QCOMPARE(code, 0);
+        QCOMPARE(fileBytes(m_path), before);
+        QCOMPARE(QFileInfo(m_path + u"-journal"_qs).size(), 0);
+    }
+
     // Another program holding the file: every call gives up after the bounded wait instead of
     // freezing, a shared hold still lets us read, and nothing is changed.
     void lockHeldByAnotherProgram()
