@@ -146,6 +146,14 @@ bool syncFolderOf(const QString &path)
     return ok;
 }
 
+// Marks a journal as done by zeroing its magic. The file keeps its size and blocks, so the next
+// save overwrites it in place and its flushes stay data-only (no file-system metadata to commit).
+bool retire(int journal)
+{
+    const char zeros[sizeof kMagic] = {};
+    return writeFully(journal, zeros, sizeof zeros, 0) && sync(journal);
+}
+
 class Fd
 {
 public:
@@ -297,17 +305,16 @@ bool ArchiveFile::hasPartialTail() const
 
 bool ArchiveFile::journalIsHot() const
 {
-    // Only a non-empty regular file can hold a save to undo; anything else under that name was
-    // never written by a save (a save cannot journal into it) and is left alone.
-    struct stat st
-    {
-    };
-    return ::stat(QFile::encodeName(journalPath()).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-           st.st_size > 0;
+    // A save to undo starts with the magic; a retired journal has it zeroed. Anything under that name
+    // that is not a regular file was never written by a save (a save cannot journal into it).
+    const Fd journal(regularfile::open(journalPath(), O_RDONLY));
+    char magic[sizeof kMagic];
+    return journal.get() >= 0 && readFully(journal.get(), magic, sizeof magic, 0) &&
+           std::memcmp(magic, kMagic, sizeof magic) == 0;
 }
 
-// Under the exclusive lock: puts back the bytes a complete journal holds, then empties it. A journal
-// that is not whole was cut short before its save touched the archive, and is simply emptied.
+// Under the exclusive lock: puts back the bytes a complete journal holds, then retires it. A journal
+// that is not whole was cut short before its save touched the archive, and is simply retired.
 bool ArchiveFile::rollBack() const
 {
     const Fd journal(regularfile::open(journalPath(), O_RDWR));
@@ -315,19 +322,15 @@ bool ArchiveFile::rollBack() const
         return false;
     const qint64 expected = kHeaderBytes + m_recordSize + 4;
     QByteArray bytes(expected, Qt::Uninitialized);
-    struct stat st
-    {
-    };
     qint64 position = 0;
     QByteArray previous;
-    if (::fstat(journal.get(), &st) == 0 && st.st_size == expected &&
-        readFully(journal.get(), bytes.data(), expected, 0) &&
+    if (readFully(journal.get(), bytes.data(), expected, 0) &&
         parseJournal(bytes, m_recordSize, position, previous) && position <= count()) {
         if (!writeFully(m_fd, previous.constData(), m_recordSize, (position - 1) * m_recordSize) ||
             !sync(m_fd))
             return false;
     }
-    return ::ftruncate(journal.get(), 0) == 0 && sync(journal.get());
+    return retire(journal.get());
 }
 
 bool ArchiveFile::read(qint64 position, QByteArray &record) const
@@ -371,25 +374,24 @@ bool ArchiveFile::write(qint64 position, const QByteArray &record)
     }
     const Fd journal(fd);
     const QByteArray entry = journalFor(position, previous);
-    if (journal.get() < 0 || ::ftruncate(journal.get(), 0) != 0 ||
-        !writeFully(journal.get(), entry.constData(), entry.size(), 0) || !sync(journal.get()) ||
-        (created && !syncFolderOf(journalPath()))) {
-        if (journal.get() >= 0 && ::ftruncate(journal.get(), 0) == 0)
-            sync(journal.get());
+    if (journal.get() < 0 || !writeFully(journal.get(), entry.constData(), entry.size(), 0) ||
+        !sync(journal.get()) || (created && !syncFolderOf(journalPath()))) {
+        if (journal.get() >= 0)
+            retire(journal.get());
         return false;
     }
 
     // 2. The record in place.
     if (!writeAt(offset, record)) {
         // Put the old bytes back now; if even that fails the journal stays for the next opener.
-        if (writeAt(offset, previous) && ::ftruncate(journal.get(), 0) == 0)
-            sync(journal.get());
+        if (writeAt(offset, previous))
+            retire(journal.get());
         return false;
     }
 
     // 3. Retire the journal. Until this is on disk the save is not done: a journal still standing
     // would (rightly) undo it.
-    return ::ftruncate(journal.get(), 0) == 0 && sync(journal.get());
+    return retire(journal.get());
 }
 
 qint64 ArchiveFile::append(const QByteArray &record)

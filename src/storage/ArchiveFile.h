@@ -16,8 +16,8 @@
 // - a partial record at the end (left by a crash or a full disk elsewhere) is never read as a
 //   record; an append lands on the next whole-record boundary, over that fragment;
 // - an overwrite in place is journaled: the record's previous bytes go to a side file (the path plus
-//   "-journal"), flushed, before the record is touched, and the side file is emptied once the new
-//   record is on disk. Whoever next locks the archive and finds a complete journal puts the old
+//   "-journal"), flushed, before the record is touched, and the side file is marked done once the
+//   new record is on disk. Whoever next locks the archive and finds a complete journal puts the old
 //   bytes back, so a kill or power cut mid-save leaves the old version whole. The archive itself
 //   keeps its plain format; a reader that knows nothing of the journal can still read it;
 // - reads hold a shared lock, writes the exclusive one, and no lock is waited for longer than

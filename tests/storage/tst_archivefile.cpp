@@ -148,7 +148,9 @@ private Q_SLOTS:
             {.fileSizeLimit = kSize * 2});
         QCOMPARE(code, 0);
         QCOMPARE(fileBytes(m_path), before);
-        QCOMPARE(QFileInfo(m_path + u"-journal"_qs).size(), 0);
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open()); // and what it began of the journal undoes nothing
+        QCOMPARE(fileBytes(m_path), before);
     }
 
     // Another program holding the file: every call gives up after the bounded wait instead of
@@ -199,11 +201,13 @@ private Q_SLOTS:
         {
             ArchiveFile a(m_path, kSize);
             QVERIFY(a.open());
-            QCOMPARE(QFileInfo(journal).size(), 0);
+            QCOMPARE(fileBytes(m_path), recordOf('a') + recordOf('b'));
             QVERIFY(a.write(2, recordOf('c')));
         }
         QCOMPARE(fileBytes(m_path), recordOf('a') + recordOf('c'));
-        QCOMPARE(QFileInfo(journal).size(), 0);
+        ArchiveFile again(m_path, kSize);
+        QVERIFY(again.open()); // the retired journal undoes nothing
+        QCOMPARE(fileBytes(m_path), recordOf('a') + recordOf('c'));
 
         QVERIFY(QFile::remove(journal));
         QVERIFY(QDir().mkdir(journal));
