@@ -180,6 +180,25 @@ private Q_SLOTS:
         QCOMPARE(r, recordOf('d'));
     }
 
+    // A scan may read and rewrite records through the same object without locking itself out, and
+    // leaves the file unlocked.
+    void scanMayReadAndWriteThroughTheSameArchive()
+    {
+        writeFileBytes(m_path, recordOf('a') + recordOf('b'));
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open());
+        bool ok = true;
+        QVERIFY(a.forEach([&](qint64 p, QByteArrayView) {
+            QByteArray r;
+            return ok = a.read(p, r) && a.write(p, recordOf(char('A' + p - 1)));
+        }));
+        QVERIFY(ok);
+        QCOMPARE(fileBytes(m_path), recordOf('A') + recordOf('B'));
+        const int other = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+        QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        ::close(other);
+    }
+
     // Whatever lies under the archive's name and is not a plain file is refused at once, not read.
     void onlyARegularFileIsAnArchive_data() { notafile::addRows(); }
     void onlyARegularFileIsAnArchive()
