@@ -14,16 +14,16 @@ if ! dpkg -s clang libclang-rt-14-dev >/dev/null 2>&1; then
 fi
 
 [ -f build-fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz | grep -vE '^\[[0-9]+/[0-9]+\]' || true
-test "${PIPESTATUS[0]}" -eq 0
+cmake --build --preset fuzz >build-fuzz/build.log 2>&1 || { cat build-fuzz/build.log; exit 1; }
 
 status=0
 for target in records ini password identifiers; do
   work=build-fuzz/corpus/$target
+  log=build-fuzz/fuzz_$target.log
   mkdir -p "$work"
   echo "== fuzz_$target, ${seconds}s"
   build-fuzz/fuzz_$target -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build-fuzz/ \
-    "$work" "tests/fuzz/corpus/$target" 2>&1 | grep -E '^(stat::number_of_executed_units|#[0-9]+ *DONE|==|SUMMARY|.*ERROR)' || true
-  test "${PIPESTATUS[0]}" -eq 0 || status=1
+    "$work" "tests/fuzz/corpus/$target" >"$log" 2>&1 || status=1
+  grep -E '^(stat::number_of_executed_units|==[0-9]+==|SUMMARY|.*ERROR)' "$log" || true
 done
 exit $status
