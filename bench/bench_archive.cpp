@@ -7,8 +7,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -117,5 +119,38 @@ int main()
                }
            }),
            rawSaves);
-    return visited == kRecords && chars > 0 ? 0 : 1;
+
+    // Updating in place: the journaled save against the unjournaled one it replaced (lock, one
+    // positioned write, flush). The journal adds a flushed write of the old bytes before, and a
+    // flushed mark after. A flush's cost swings with what else the disk is doing, so the two take
+    // turns, each round starting from a synced disk, and the median rounds are compared.
+    constexpr int kRounds = 10;
+    QList<double> unjournaled, journaled;
+    bool updated = true;
+    for (int round = 0; round < kRounds; ++round) {
+        ::sync();
+        unjournaled << seconds([&] {
+            for (int i = 0; i < kSaves / kRounds; ++i) {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+                ::flock(fd, LOCK_EX);
+                if (::pwrite(fd, record.constData(), size_t(record.size()),
+                             off_t(rng->bounded(kRecords)) * record.size()) < 0)
+                    break;
+                ::fdatasync(fd);
+                ::close(fd);
+            }
+        });
+        ::sync();
+        journaled << seconds([&] {
+            for (int i = 0; i < kSaves / kRounds; ++i) {
+                ArchiveFile a = sheetArchive(folder);
+                updated = a.open() && a.write(1 + rng->bounded(kRecords), record) && updated;
+            }
+        });
+    }
+    std::sort(unjournaled.begin(), unjournaled.end());
+    std::sort(journaled.begin(), journaled.end());
+    report("update a sheet in place, journaled (median of 10 rounds of 20)", journaled[kRounds / 2],
+           unjournaled[kRounds / 2]);
+    return visited == kRecords && chars > 0 && updated ? 0 : 1;
 }

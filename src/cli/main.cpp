@@ -5,6 +5,7 @@
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
+#include "storage/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,7 +13,10 @@
 #include <QGuiApplication>
 #include <QPdfWriter>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 
 namespace {
 
@@ -36,14 +40,24 @@ int usage()
 
 void printErr(const QString &s) { std::fputs((s + u'\n').toUtf8().constData(), stderr); }
 
+// Opens a data file for reading, refusing at once anything that is not a regular file (a FIFO would
+// hang the read, a device would never end). False with errno ENOENT when the file is missing.
+bool openRegular(QFile &file, const QString &path)
+{
+    const int fd = regularfile::open(path, O_RDONLY);
+    return fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
 // Reads an archive without ever creating or changing it.
 template <class R> int dump(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        printErr(u"Impossibile leggere "_qs + path + u": "_qs + file.errorString());
+    QFile file;
+    if (!openRegular(file, path)) {
+        if (errno == ENOENT)
+            return 0;
+        printErr(
+            u"Impossibile leggere "_qs + path + u": "_qs +
+            (errno == EINVAL ? u"non è un file ordinario"_qs : QString::fromLocal8Bit(std::strerror(errno))));
         return 1;
     }
     const qint64 size = R::size();
@@ -110,8 +124,8 @@ int checkCommand(const QStringList &args)
 // Reads one stored record without creating or changing the archive.
 template <class R> std::optional<R> readRecord(const QString &path, qint64 position)
 {
-    QFile file(path);
-    if (position < 1 || !file.open(QIODevice::ReadOnly) || file.size() < position * R::size() ||
+    QFile file;
+    if (position < 1 || !openRegular(file, path) || file.size() < position * R::size() ||
         !file.seek((position - 1) * R::size()))
         return std::nullopt;
     const QByteArray bytes = file.read(R::size());

@@ -1,31 +1,21 @@
 #include "storage/ArchiveFile.h"
 
-#include <QFile>
+#include "storage/RegularFile.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
-
-// Holds an advisory lock on an open file for the lifetime of the guard.
-class FileLock
-{
-public:
-    explicit FileLock(int fd) : m_fd(fd)
-    {
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FileLock() { ::flock(m_fd, LOCK_UN); }
-    FileLock(const FileLock &) = delete;
-    FileLock &operator=(const FileLock &) = delete;
-
-private:
-    int m_fd;
-};
 
 // Runs a positioned read or write until every byte has gone through.
 template <typename Buffer, typename Call>
@@ -54,7 +44,206 @@ bool readFully(int fd, char *data, qint64 size, qint64 offset)
     return whole(::pread, fd, data, size, offset);
 }
 
+bool sync(int fd) { return ::fdatasync(fd) == 0; }
+
+// Takes an flock, polling, until the deadline; another program's lock then fails the call rather
+// than freezing the window that asked.
+bool flockUntil(int fd, int operation, const QDeadlineTimer &deadline)
+{
+    int pauseMs = 1;
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK || deadline.hasExpired())
+            return false;
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(qMin<qint64>(pauseMs, deadline.remainingTime() + 1)));
+        pauseMs = qMin(pauseMs * 2, 4);
+    }
+}
+
+// CRC-32 (the zip polynomial): a journal that was cut short or half written never passes.
+quint32 crc32(QByteArrayView bytes)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (char b : bytes)
+        c = table[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// The journal of one in-place write: magic, record size, position, then the record's previous
+// bytes, then a CRC-32 of all that. Numbers are little-endian 64-bit.
+constexpr char kMagic[8] = {'N', 'V', 'J', 'R', 'N', 'L', '1', '\n'};
+constexpr qint64 kHeaderBytes = 8 + 8 + 8;
+
+void putNumber(char *at, quint64 n)
+{
+    for (int i = 0; i < 8; ++i)
+        at[i] = char(n >> (8 * i));
+}
+
+quint64 number(const char *at)
+{
+    quint64 n = 0;
+    for (int i = 0; i < 8; ++i)
+        n |= quint64(quint8(at[i])) << (8 * i);
+    return n;
+}
+
+QByteArray journalFor(qint64 position, const QByteArray &previous)
+{
+    QByteArray j(kHeaderBytes, Qt::Uninitialized);
+    std::memcpy(j.data(), kMagic, 8);
+    putNumber(j.data() + 8, quint64(previous.size()));
+    putNumber(j.data() + 16, quint64(position));
+    j += previous;
+    char crc[4];
+    const quint32 c = crc32(j);
+    for (int i = 0; i < 4; ++i)
+        crc[i] = char(c >> (8 * i));
+    j.append(crc, 4);
+    return j;
+}
+
+// The journal's position and previous bytes, when it is whole and meant for records of this size.
+bool parseJournal(const QByteArray &j, int recordSize, qint64 &position, QByteArray &previous)
+{
+    if (j.size() != kHeaderBytes + recordSize + 4 || std::memcmp(j.constData(), kMagic, 8) != 0 ||
+        number(j.constData() + 8) != quint64(recordSize))
+        return false;
+    quint32 stored = 0;
+    for (int i = 0; i < 4; ++i)
+        stored |= quint32(quint8(j[j.size() - 4 + i])) << (8 * i);
+    if (stored != crc32(QByteArrayView(j).first(j.size() - 4)))
+        return false;
+    position = qint64(number(j.constData() + 16));
+    previous = j.sliced(kHeaderBytes, recordSize);
+    return position >= 1;
+}
+
+// Makes a newly created file's name durable: without this a power cut could lose the journal's
+// directory entry even though its contents were flushed.
+bool syncFolderOf(const QString &path)
+{
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    const bool ok = ::fsync(dir) == 0;
+    ::close(dir);
+    return ok;
+}
+
+// Marks a journal as done by zeroing its magic. The file keeps its size and blocks, so the next
+// save overwrites it in place and its flushes stay data-only (no file-system metadata to commit).
+bool retire(int journal)
+{
+    const char zeros[sizeof kMagic] = {};
+    return writeFully(journal, zeros, sizeof zeros, 0) && sync(journal);
+}
+
+class Fd
+{
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 } // namespace
+
+// Holds the archive's shared or exclusive lock for its lifetime; a lock already held by the same
+// object is reused (and a shared one upgraded for the duration). Taking any lock first repairs a
+// save that another process left half done.
+class ArchiveFile::Lock
+{
+public:
+    Lock(const ArchiveFile &archive, bool exclusive, int waitMs = kLockWaitMs) : m_archive(archive)
+    {
+        if (archive.m_fd < 0)
+            return;
+        const QDeadlineTimer deadline(waitMs);
+        if (archive.m_lockDepth > 0) {
+            if (exclusive && !archive.m_exclusive) {
+                if (!flockUntil(archive.m_fd, LOCK_EX, deadline))
+                    return;
+                m_upgraded = true;
+                archive.m_exclusive = true;
+            }
+            ++archive.m_lockDepth;
+            m_held = true;
+            return;
+        }
+        for (;;) {
+            if (!flockUntil(archive.m_fd, exclusive ? LOCK_EX : LOCK_SH, deadline))
+                return;
+            if (!archive.journalIsHot())
+                break;
+            // Only the exclusive holder may repair; a reader trades up, repairs, and starts over.
+            if (!exclusive && !flockUntil(archive.m_fd, LOCK_EX, deadline)) {
+                ::flock(archive.m_fd, LOCK_UN);
+                return;
+            }
+            const bool repaired = archive.rollBack();
+            if (exclusive) {
+                if (!repaired) {
+                    ::flock(archive.m_fd, LOCK_UN);
+                    return;
+                }
+                break;
+            }
+            ::flock(archive.m_fd, LOCK_UN);
+            if (!repaired)
+                return;
+        }
+        archive.m_lockDepth = 1;
+        archive.m_exclusive = exclusive;
+        m_held = true;
+    }
+    ~Lock()
+    {
+        if (!m_held)
+            return;
+        if (--m_archive.m_lockDepth == 0) {
+            ::flock(m_archive.m_fd, LOCK_UN);
+            m_archive.m_exclusive = false;
+        } else if (m_upgraded) {
+            // Back to the outer reader's shared lock.
+            flockUntil(m_archive.m_fd, LOCK_SH, QDeadlineTimer(kLockWaitMs));
+            m_archive.m_exclusive = false;
+        }
+    }
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+
+    explicit operator bool() const { return m_held; }
+
+private:
+    const ArchiveFile &m_archive;
+    bool m_held = false;
+    bool m_upgraded = false;
+};
 
 ArchiveFile::ArchiveFile(QString path, int recordSize) : m_path(std::move(path)), m_recordSize(recordSize) {}
 
@@ -71,19 +260,14 @@ bool ArchiveFile::open()
 {
     close();
     // O_CREAT without O_TRUNC: a missing file is created empty, an existing one is kept as it is.
-    const QByteArray name = QFile::encodeName(m_path);
-    do {
-        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    } while (m_fd < 0 && errno == EINTR);
+    m_fd = regularfile::open(m_path, O_RDWR | O_CREAT);
     if (m_fd < 0)
         return false;
-    struct stat st
-    {
-    };
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close();
-        return false;
-    }
+    // A save interrupted in an earlier run is repaired now, so the file on disk is whole again for
+    // any program that reads it. A journal in use by a save under way elsewhere is left to it (the
+    // lock is busy); every later call repairs under its own lock in any case.
+    if (journalIsHot())
+        const Lock repair(*this, true, 0);
     return true;
 }
 
@@ -92,6 +276,8 @@ void ArchiveFile::close()
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
+        m_lockDepth = 0;
+        m_exclusive = false;
     }
 }
 
@@ -117,9 +303,42 @@ bool ArchiveFile::hasPartialTail() const
     return size > 0 && size % m_recordSize != 0;
 }
 
+bool ArchiveFile::journalIsHot() const
+{
+    // A save to undo starts with the magic; a retired journal has it zeroed. Anything under that name
+    // that is not a regular file was never written by a save (a save cannot journal into it).
+    const Fd journal(regularfile::open(journalPath(), O_RDONLY));
+    char magic[sizeof kMagic];
+    return journal.get() >= 0 && readFully(journal.get(), magic, sizeof magic, 0) &&
+           std::memcmp(magic, kMagic, sizeof magic) == 0;
+}
+
+// Under the exclusive lock: puts back the bytes a complete journal holds, then retires it. A journal
+// that is not whole was cut short before its save touched the archive, and is simply retired.
+bool ArchiveFile::rollBack() const
+{
+    const Fd journal(regularfile::open(journalPath(), O_RDWR));
+    if (journal.get() < 0)
+        return false;
+    const qint64 expected = kHeaderBytes + m_recordSize + 4;
+    QByteArray bytes(expected, Qt::Uninitialized);
+    qint64 position = 0;
+    QByteArray previous;
+    if (readFully(journal.get(), bytes.data(), expected, 0) &&
+        parseJournal(bytes, m_recordSize, position, previous) && position <= count()) {
+        if (!writeFully(m_fd, previous.constData(), m_recordSize, (position - 1) * m_recordSize) ||
+            !sync(m_fd))
+            return false;
+    }
+    return retire(journal.get());
+}
+
 bool ArchiveFile::read(qint64 position, QByteArray &record) const
 {
-    if (m_fd < 0 || position < 1 || position > count())
+    if (m_fd < 0 || position < 1)
+        return false;
+    const Lock lock(*this, false);
+    if (!lock || position > count())
         return false;
     QByteArray bytes(m_recordSize, Qt::Uninitialized);
     if (!readFully(m_fd, bytes.data(), m_recordSize, (position - 1) * m_recordSize))
@@ -131,24 +350,57 @@ bool ArchiveFile::read(qint64 position, QByteArray &record) const
 bool ArchiveFile::writeAt(qint64 offset, const QByteArray &record)
 {
     return record.size() == m_recordSize && writeFully(m_fd, record.constData(), m_recordSize, offset) &&
-           ::fdatasync(m_fd) == 0;
+           sync(m_fd);
 }
 
 bool ArchiveFile::write(qint64 position, const QByteArray &record)
 {
-    if (m_fd < 0 || position < 1)
+    if (m_fd < 0 || position < 1 || record.size() != m_recordSize)
         return false;
-    FileLock lock(m_fd);
-    if (position > count())
+    const Lock lock(*this, true);
+    if (!lock || position > count())
         return false;
-    return writeAt((position - 1) * m_recordSize, record);
+    const qint64 offset = (position - 1) * m_recordSize;
+    QByteArray previous(m_recordSize, Qt::Uninitialized);
+    if (!readFully(m_fd, previous.data(), m_recordSize, offset))
+        return false;
+
+    // 1. The old bytes to the journal, on disk before the archive is touched.
+    int fd = regularfile::open(journalPath(), O_RDWR);
+    bool created = false;
+    if (fd < 0 && errno == ENOENT) {
+        fd = regularfile::open(journalPath(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        created = fd >= 0;
+    }
+    const Fd journal(fd);
+    const QByteArray entry = journalFor(position, previous);
+    if (journal.get() < 0 || !writeFully(journal.get(), entry.constData(), entry.size(), 0) ||
+        !sync(journal.get()) || (created && !syncFolderOf(journalPath()))) {
+        if (journal.get() >= 0)
+            retire(journal.get());
+        return false;
+    }
+
+    // 2. The record in place.
+    if (!writeAt(offset, record)) {
+        // Put the old bytes back now; if even that fails the journal stays for the next opener.
+        if (writeAt(offset, previous))
+            retire(journal.get());
+        return false;
+    }
+
+    // 3. Retire the journal. Until this is on disk the save is not done: a journal still standing
+    // would (rightly) undo it.
+    return retire(journal.get());
 }
 
 qint64 ArchiveFile::append(const QByteArray &record)
 {
     if (m_fd < 0 || record.size() != m_recordSize)
         return 0;
-    FileLock lock(m_fd);
+    const Lock lock(*this, true);
+    if (!lock)
+        return 0;
     const qint64 size = fileSize();
     if (size < 0)
         return 0;
@@ -158,13 +410,16 @@ qint64 ArchiveFile::append(const QByteArray &record)
     // A full disk may have taken part of the record: give the file back its old length so no
     // fragment is left behind.
     if (::ftruncate(m_fd, off_t(size)) == 0)
-        ::fdatasync(m_fd);
+        sync(m_fd);
     return 0;
 }
 
 bool ArchiveFile::forEach(const std::function<bool(qint64, QByteArrayView)> &visit) const
 {
     if (m_fd < 0)
+        return false;
+    const Lock lock(*this, false);
+    if (!lock)
         return false;
     const qint64 total = count();
     constexpr qint64 kBlockBytes = 1 << 20;

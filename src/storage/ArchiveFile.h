@@ -14,7 +14,15 @@
 // - append() takes its position from where the record actually lands, under an advisory lock held
 //   only for the append, so two programs sharing the folder never get the same position;
 // - a partial record at the end (left by a crash or a full disk elsewhere) is never read as a
-//   record; an append lands on the next whole-record boundary, over that fragment.
+//   record; an append lands on the next whole-record boundary, over that fragment;
+// - an overwrite in place is journaled: the record's previous bytes go to a side file (the path plus
+//   "-journal"), flushed, before the record is touched, and the side file is marked done once the
+//   new record is on disk. Whoever next locks the archive and finds a complete journal puts the old
+//   bytes back, so a kill or power cut mid-save leaves the old version whole. The archive itself
+//   keeps its plain format; a reader that knows nothing of the journal can still read it;
+// - reads hold a shared lock, writes the exclusive one, and no lock is waited for longer than
+//   kLockWaitMs: a file held by another program makes the call fail instead of hanging;
+// - only a regular file is opened: a FIFO or a device under the archive's name is refused at once.
 class ArchiveFile
 {
 public:
@@ -41,19 +49,32 @@ public:
     qint64 append(const QByteArray &record);
 
     // Calls visit(position, bytes) for every record in order; stops early when visit returns false.
-    // Reads in large blocks. Returns false on a read failure.
+    // Reads in large blocks, under one shared lock for the whole scan (visit may read through this
+    // same object). Returns false on a read failure or when the lock cannot be had.
     bool forEach(const std::function<bool(qint64, QByteArrayView)> &visit) const;
 
     const QString &path() const { return m_path; }
+    QString journalPath() const { return m_path + u"-journal"_qs; }
+
+    // The longest a call waits for another process to release the file.
+    static constexpr int kLockWaitMs = 2000;
 
     // The message every archive action shows when the file cannot be used.
     static QString accessMessage();
 
 private:
+    class Lock;
+    friend class Lock;
+
     qint64 fileSize() const;
     bool writeAt(qint64 offset, const QByteArray &record);
+    bool journalIsHot() const;
+    bool rollBack() const;
 
     QString m_path;
     int m_recordSize;
     int m_fd = -1;
+    // Locks held by this object, so nested calls (a read inside forEach) share the outer lock.
+    mutable int m_lockDepth = 0;
+    mutable bool m_exclusive = false;
 };

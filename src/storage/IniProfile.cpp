@@ -1,10 +1,9 @@
 #include "storage/IniProfile.h"
 
 #include "storage/Cp1252.h"
+#include "storage/RegularFile.h"
 #include "storage/Text.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -16,16 +15,9 @@ struct Line
     QString ending;
 };
 
-QList<Line> readLines(const QString &path, bool *exists = nullptr)
+QList<Line> splitLines(const QString &all)
 {
-    QFile file(path);
-    const bool ok = file.open(QIODevice::ReadOnly);
-    if (exists)
-        *exists = ok;
     QList<Line> lines;
-    if (!ok)
-        return lines;
-    const QString all = cp1252::decode(file.readAll());
     qsizetype start = 0;
     while (start < all.size()) {
         qsizetype end = start;
@@ -40,6 +32,23 @@ QList<Line> readLines(const QString &path, bool *exists = nullptr)
         start = next;
     }
     return lines;
+}
+
+// The file's lines; false when the file is there but cannot be read (a missing file is empty).
+bool readLines(const QString &path, QList<Line> &lines)
+{
+    QByteArray bytes;
+    switch (regularfile::readAll(path, IniProfile::kMaxBytes, bytes)) {
+    case regularfile::ReadStatus::Missing:
+        lines.clear();
+        return true;
+    case regularfile::ReadStatus::Unreadable:
+        return false;
+    case regularfile::ReadStatus::Ok:
+        break;
+    }
+    lines = splitLines(cp1252::decode(bytes));
+    return true;
 }
 
 // The section name of a "[name]" line, or a null string for any other line.
@@ -70,14 +79,10 @@ bool splitEntry(const QString &line, QString &key, QString &value)
 
 bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-} // namespace
-
-IniProfile::IniProfile(QString path) : m_path(std::move(path)) {}
-
-QString IniProfile::read(QStringView section, QStringView key, const QString &fallback) const
+QString lookup(const QList<Line> &lines, QStringView section, QStringView key, const QString &fallback)
 {
     bool inSection = false;
-    for (const Line &line : readLines(m_path)) {
+    for (const Line &line : lines) {
         const QString name = sectionName(line.text);
         if (!name.isNull()) {
             inSection = sameName(name, section);
@@ -90,11 +95,26 @@ QString IniProfile::read(QStringView section, QStringView key, const QString &fa
     return fallback;
 }
 
+} // namespace
+
+IniProfile::IniProfile(QString path) : m_path(std::move(path)) {}
+
+QString IniProfile::read(QStringView section, QStringView key, const QString &fallback) const
+{
+    QList<Line> lines;
+    return readLines(m_path, lines) ? lookup(lines, section, key, fallback) : fallback;
+}
+
+QString IniProfile::parse(QByteArrayView contents, QStringView section, QStringView key,
+                          const QString &fallback)
+{
+    return lookup(splitLines(cp1252::decode(contents)), section, key, fallback);
+}
+
 bool IniProfile::write(QStringView section, QStringView key, QStringView value)
 {
-    bool exists = false;
-    QList<Line> lines = readLines(m_path, &exists);
-    if (!exists && QFile::exists(m_path))
+    QList<Line> lines;
+    if (!readLines(m_path, lines))
         return false; // there but unreadable: never replace what we could not read
     QString newline = u"\r\n"_qs;
     for (const Line &l : lines) {
@@ -143,9 +163,5 @@ bool IniProfile::write(QStringView section, QStringView key, QStringView value)
     QString all;
     for (const Line &l : lines)
         all += l.text + l.ending;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(cp1252::encode(all));
-    return file.commit();
+    return regularfile::replaceContents(m_path, cp1252::encode(all));
 }

@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "Files.h"
 #include "GuiHelpers.h"
 #include "RecordingMessageBox.h"
 #include "app/Avvio.h"
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 const QString kWrong = u"Attenzione: password errata."_qs;
@@ -173,6 +175,35 @@ private Q_SLOTS:
         QCOMPARE(m_messages->take(), QStringList{kReadError});
         QCOMPARE(loginBox()->text(), u"bradimontesalo"_qs);
         QVERIFY(login()->isVisible());
+
+        // A FIFO in its place once hung the login: now it reads as no password at all.
+        QVERIFY(QFile::remove(passwordFile()));
+        QCOMPARE(::mkfifo(QFile::encodeName(passwordFile()).constData(), 0666), 0);
+        typeAndConfirm(u"bradimontesalo"_qs);
+        QCOMPARE(m_messages->take(), QStringList{kWrong});
+    }
+
+    // A full disk during the change: the error is shown, and the old password still opens the program.
+    void fullDiskKeepsTheOldPassword()
+    {
+        const QByteArray before = fileBytes(passwordFile());
+        openChangeWindow();
+        fillChange(u"bradimontesalo"_qs, u"nuova"_qs, u"nuova"_qs);
+        RecordingMessageBox *messages = m_messages.get();
+        QWidget *window = change();
+        const int code = runInChild(
+            [&] {
+                clickChangeOk();
+                return messages->take() == QStringList{kChangeError} && window->isVisible() ? 0 : 1;
+            },
+            {.fileSizeLimit = 10});
+        QCOMPARE(code, 0);
+        QCOMPARE(fileBytes(passwordFile()), before);
+        QTest::mouseClick(in<QPushButton>(change(), "cmdEsci"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(login()));
+        typeAndConfirm(u"bradimontesalo"_qs);
+        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(m_shell->avvio()->isVisible());
     }
 
     void fullChangeOfPassword()

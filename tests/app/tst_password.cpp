@@ -98,6 +98,11 @@ private Q_SLOTS:
         openUpForNobody(QFile::encodeName(m_dir.path()).constData(), 0700);
         QCOMPARE(code, 0);
         QCOMPARE(PasswordStore(path()).check(u"B"), PasswordStore::Check::Match);
+
+        // A full disk: the rewrite fails and must not leave an empty file behind.
+        QCOMPARE(
+            runInChild([file] { return PasswordStore(file).store(u"d") ? 1 : 0; }, {.fileSizeLimit = 10}), 0);
+        QCOMPARE(PasswordStore(path()).check(u"B"), PasswordStore::Check::Match);
     }
 };
 

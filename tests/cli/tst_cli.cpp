@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Run
@@ -126,6 +128,21 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath(u"Conducenti.pro"_qs)));
         QCOMPARE(cli({u"dump"_qs, u"altro"_qs, dir.path()}).code, 2);
         QCOMPARE(cli({}).code, 2);
+    }
+
+    // A FIFO or a device under an archive's name once hung the dump or never let it end.
+    void dumpRefusesWhatIsNotAFile()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"Navolta.pro"_qs)).constData(), 0666), 0);
+        QVERIFY(QFile::link(u"/dev/zero"_qs, dir.filePath(u"Conducenti.pro"_qs)));
+        for (const QString &kind : {u"fogli"_qs, u"conducenti"_qs}) {
+            const Run run = cli({u"dump"_qs, kind, dir.path()});
+            QCOMPARE(run.code, 1);
+            QVERIFY(run.err.contains("non \xc3\xa8 un file ordinario"));
+        }
+        const Run run = cli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, dir.filePath(u"x.pdf"_qs), dir.path()});
+        QCOMPARE(run.code, 1);
     }
 };
 

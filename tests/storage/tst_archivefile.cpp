@@ -1,10 +1,17 @@
 #include "ChildProcess.h"
 #include "Files.h"
+#include "NotAFile.h"
 #include "storage/ArchiveFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +33,7 @@ private Q_SLOTS:
     {
         m_path = m_dir.filePath(u"a.pro"_qs);
         QFile::remove(m_path);
+        QFile::remove(m_path + u"-journal"_qs);
     }
 
     void missingFileIsCreatedEmpty()
@@ -124,6 +132,112 @@ private Q_SLOTS:
             {.fileSizeLimit = kSize + kSize / 2});
         QCOMPARE(code, 0);
         QCOMPARE(fileBytes(m_path), recordOf('a'));
+    }
+
+    // No room for the journal: the in-place save fails before the record is touched.
+    void fullDiskInPlaceSaveLeavesTheRecord()
+    {
+        const QByteArray before = recordOf('a') + recordOf('b') + recordOf('c') + recordOf('d');
+        writeFileBytes(m_path, before);
+        const QString path = m_path;
+        const int code = runInChild(
+            [path] {
+                ArchiveFile a(path, kSize);
+                return a.open() && !a.write(2, recordOf('x')) ? 0 : 1;
+            },
+            {.fileSizeLimit = kSize * 2});
+        QCOMPARE(code, 0);
+        QCOMPARE(fileBytes(m_path), before);
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open()); // and what it began of the journal undoes nothing
+        QCOMPARE(fileBytes(m_path), before);
+    }
+
+    // Another program holding the file: every call gives up after the bounded wait instead of
+    // freezing, a shared hold still lets us read, and nothing is changed.
+    void lockHeldByAnotherProgram()
+    {
+        writeFileBytes(m_path, recordOf('a'));
+        const int other = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+        QVERIFY(other >= 0);
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open());
+        QByteArray r;
+
+        QCOMPARE(::flock(other, LOCK_SH), 0);
+        QVERIFY(a.read(1, r));
+        QVERIFY(a.forEach([](qint64, QByteArrayView) { return true; }));
+        QVERIFY(!a.write(1, recordOf('b')));
+
+        QCOMPARE(::flock(other, LOCK_EX), 0);
+        QVERIFY(!a.read(1, r));
+        QCOMPARE(a.append(recordOf('c')), 0);
+
+        ::close(other);
+        QCOMPARE(fileBytes(m_path), recordOf('a'));
+        QVERIFY(a.write(1, recordOf('d'))); // released: all is well again
+        QVERIFY(a.read(1, r));
+        QCOMPARE(r, recordOf('d'));
+    }
+
+    // A scan may read and rewrite records through the same object without locking itself out, and
+    // leaves the file unlocked.
+    void scanMayReadAndWriteThroughTheSameArchive()
+    {
+        writeFileBytes(m_path, recordOf('a') + recordOf('b'));
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open());
+        bool ok = true;
+        QVERIFY(a.forEach([&](qint64 p, QByteArrayView) {
+            QByteArray r;
+            return ok = a.read(p, r) && a.write(p, recordOf(char('A' + p - 1)));
+        }));
+        QVERIFY(ok);
+        QCOMPARE(fileBytes(m_path), recordOf('A') + recordOf('B'));
+        const int other = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+        QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        ::close(other);
+    }
+
+    // Whatever lies under the archive's name and is not a plain file is refused at once, not read.
+    void onlyARegularFileIsAnArchive_data() { notafile::addRows(); }
+    void onlyARegularFileIsAnArchive()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(notafile::make(kind, m_path));
+        QVERIFY(!ArchiveFile(m_path, kSize).open());
+        notafile::remove(m_path);
+    }
+
+    // A journal that is not whole (a save killed while writing it) never reached the archive: it is
+    // emptied and the records are left as they are. One that cannot be written at all (a folder in
+    // its place) makes the in-place save fail rather than run unprotected.
+    void brokenJournals()
+    {
+        writeFileBytes(m_path, recordOf('a') + recordOf('b'));
+        const QString journal = m_path + u"-journal"_qs;
+        writeFileBytes(journal, QByteArray("NVJRNL1\n") + QByteArray(30, '\x01'));
+        {
+            ArchiveFile a(m_path, kSize);
+            QVERIFY(a.open());
+            QCOMPARE(fileBytes(m_path), recordOf('a') + recordOf('b'));
+            QVERIFY(a.write(2, recordOf('c')));
+        }
+        QCOMPARE(fileBytes(m_path), recordOf('a') + recordOf('c'));
+        ArchiveFile again(m_path, kSize);
+        QVERIFY(again.open()); // the retired journal undoes nothing
+        QCOMPARE(fileBytes(m_path), recordOf('a') + recordOf('c'));
+
+        QVERIFY(QFile::remove(journal));
+        QVERIFY(QDir().mkdir(journal));
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open());
+        QVERIFY(!a.write(1, recordOf('x')));
+        QByteArray r;
+        QVERIFY(a.read(1, r));
+        QCOMPARE(r, recordOf('a'));
+        QCOMPARE(a.append(recordOf('d')), 3); // appends need no journal
+        QVERIFY(QDir().rmdir(journal));
     }
 
     // Two programs sharing the folder: every append gets a position of its own.

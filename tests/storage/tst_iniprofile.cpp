@@ -1,10 +1,15 @@
 #include "ChildProcess.h"
 #include "Files.h"
+#include "NotAFile.h"
 #include "storage/IniProfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestIniProfile : public QObject
 {
@@ -70,6 +75,45 @@ private Q_SLOTS:
         openUpForNobody(QFile::encodeName(m_dir.path()).constData(), 0700);
         QCOMPARE(code, 0);
         QCOMPARE(fileBytes(m_path), QByteArray("[A]\r\nk=old\r\n"));
+    }
+
+    // A full disk (a file-size limit) in the middle of the rewrite: the old bytes stay and the
+    // caller hears of it.
+    void fullDiskKeepsTheOldFile()
+    {
+        const QByteArray old = "[A]\r\nk=old\r\n";
+        writeFileBytes(m_path, old);
+        const QString path = m_path;
+        const int code =
+            runInChild([path] { return IniProfile(path).write(u"A", u"k", QString(200, u'x')) ? 1 : 0; },
+                       {.fileSizeLimit = 64});
+        QCOMPARE(code, 0);
+        QCOMPARE(fileBytes(m_path), old);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"p.ini"_qs}); // no temporary left
+    }
+
+    // Whatever lies where a profile should be and is not one is unreadable: defaults, no rewrite, and
+    // no hang on a FIFO.
+    void onlyASmallRegularFileIsRead_data()
+    {
+        notafile::addRows();
+        QTest::newRow("over 1 MiB") << u"large"_qs;
+    }
+    void onlyASmallRegularFileIsRead()
+    {
+        QFETCH(QString, kind);
+        if (kind == u"large") {
+            writeFileBytes(m_path, "[A]\r\nk=v\r\n");
+            QCOMPARE(::truncate(QFile::encodeName(m_path).constData(), IniProfile::kMaxBytes + 1), 0);
+        } else {
+            QVERIFY(notafile::make(kind, m_path));
+        }
+        IniProfile ini(m_path);
+        QCOMPARE(ini.read(u"A", u"k", u"d"_qs), u"d"_qs);
+        QVERIFY(!ini.write(u"A", u"k", u"new"));
+        if (kind == u"large")
+            QCOMPARE(QFileInfo(m_path).size(), IniProfile::kMaxBytes + 1);
+        notafile::remove(m_path);
     }
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Opening files that only ever should be plain files. A FIFO, a device or a folder put where a
+// data file belongs would hang a read or feed it endless bytes, so every open is non-blocking and
+// checked with fstat before a byte is read.
+namespace regularfile {
+
+// open(2) with O_NONBLOCK added (and cleared again once the file is known to be regular).
+// Returns the descriptor, or -1 with errno set; ENOENT still means the file is missing. A file
+// that is not regular gives -1 with errno EINVAL.
+int open(const QString &path, int flags, unsigned mode = 0666);
+
+enum class ReadStatus
+{
+    Ok,
+    Missing,
+    Unreadable, // not a regular file, larger than the bound, or a read error
+};
+
+// Reads a whole regular file of at most maxBytes bytes.
+ReadStatus readAll(const QString &path, qint64 maxBytes, QByteArray &contents);
+
+// Replaces a file's whole contents through a temporary file beside it and an atomic rename. Every
+// write and the flush are checked before the rename (QSaveFile::commit() alone renames even after
+// a write that failed for lack of space), so on failure the old file is left whole.
+bool replaceContents(const QString &path, QByteArrayView contents);
+
+} // namespace regularfile
