@@ -171,8 +171,11 @@ void TfrmExpArchivio::fill()
     qint64 total = 0;
     if (archive.open())
         total = archive.count();
-    Progress progress(this, u"Lettura delle schede in archivio..."_qs, total, false);
-    m_complete = exports::fillFromArchive(*m_model, archive, progress.callback());
+    {
+        // Gone before any message: a progress window left waiting would come up over it and block it.
+        Progress progress(this, u"Lettura delle schede in archivio..."_qs, total, false);
+        m_complete = exports::fillFromArchive(*m_model, archive, progress.callback());
+    }
     if (!m_complete)
         MessageBox::error(this, ArchiveFile::accessMessage());
 }

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -251,12 +252,28 @@ private Q_SLOTS:
     }
 
     // An archive that cannot be read is said at once, and again before a partial grid is exported.
+    // The message stays usable: no progress window comes up over it while it waits for the user.
     void unreadableArchive()
     {
+        struct WaitingMessageBox : RecordingMessageBox
+        {
+            bool progressOverMessage = false;
+            bool show(QWidget *parent, MessageType type, const QString &text) override
+            {
+                QTest::qWait(800);
+                for (QProgressDialog *p : parent->window()->findChildren<QProgressDialog *>())
+                    progressOverMessage |= p->isVisible();
+                return RecordingMessageBox::show(parent, type, text);
+            }
+        };
+        m_messages.reset();
+        auto *waiting = new WaitingMessageBox;
+        m_messages.reset(waiting);
         QVERIFY(QDir(m_dir->path()).mkdir(QString::fromUtf16(driver::kArchiveName)));
         auto window = openWindow<TfrmExpAnagrafica>();
         QVERIFY(window);
         QCOMPARE(m_messages->take(), QStringList{said::kAccess});
+        QVERIFY(!waiting->progressOverMessage);
         QVERIFY(!window->isComplete());
         m_messages->answers << true << false;
         click(command(window.get(), "cmdEsporta"));
