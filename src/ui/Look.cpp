@@ -2,6 +2,7 @@
 
 #include "reports/Report.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 
 namespace look {
@@ -105,6 +107,16 @@ void FixedDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// The dialog's own commands end it with done(), which sends no close event.
+void FixedDialog::closeEvent(QCloseEvent *event) { event->ignore(); }
+
+void FixedDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
 }
 
 void FixedDialog::setGradient(const QColor &top, const QColor &bottom)

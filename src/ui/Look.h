@@ -82,6 +82,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     // Escape does not close it: only its own commands do.
     void keyPressEvent(QKeyEvent *event) override;
+    // Nor does the title bar, where a window manager draws buttons all the same: its close is
+    // refused, and a minimise is undone at once, since a hidden modal window would leave the
+    // program blocked with nothing on screen to bring it back.
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QColor m_top = look::kSteelBlue;

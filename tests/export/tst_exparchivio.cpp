@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,7 +40,10 @@ QByteArray modalAfterClick(QWidget *command, const std::function<void(QWidget *)
         if (QWidget *window = QApplication::activeModalWidget()) {
             seen = window->metaObject()->className();
             whileOpen(window);
-            window->close();
+            if (auto *dialog = qobject_cast<QDialog *>(window))
+                dialog->reject(); // a fixed window refuses a plain close
+            else
+                window->close();
         }
     });
     click(command);

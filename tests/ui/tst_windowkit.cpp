@@ -97,8 +97,8 @@ private Q_SLOTS:
         QCOMPARE(said, answer);
     }
 
-    // Fixed windows close only by their own commands: Escape leaves them open, Enter on their
-    // focused button presses it.
+    // Fixed windows close only by their own commands: Escape and the title bar leave them open,
+    // Enter on their focused button presses it.
     void fixedWindowsIgnoreEscape_data()
     {
         QTest::addColumn<QString>("window");
@@ -123,6 +123,11 @@ private Q_SLOTS:
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        // The title bar's close and minimise, which a window manager may offer all the same.
+        QVERIFY(!w->close());
+        w->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!w->isMinimized());
         QVERIFY(w->isVisible());
         auto *close = w->findChild<QPushButton *>(
             w->findChild<QPushButton *>(u"btnChiudi"_qs) ? u"btnChiudi"_qs : u"btnAnnulla"_qs);
