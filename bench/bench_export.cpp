@@ -3,6 +3,7 @@
 // file as long as the document.
 #include "export/ExpArchivio.h"
 #include "export/ExportDocument.h"
+#include "export/ExportFill.h"
 #include "export/ExportModel.h"
 #include "storage/Archives.h"
 
@@ -102,13 +103,7 @@ template <class Window> void run(const char *name, const ProgramFolder &folder, 
     ExportModel model(set);
     {
         ArchiveFile a(archive, set.layout->size());
-        a.open();
-        model.beginFill(a.count());
-        a.forEach([&](qint64, QByteArrayView r) {
-            model.appendRecord(r);
-            return true;
-        });
-        model.endFill();
+        exports::fillFromArchive(model, a);
     }
     const double written = seconds([&] {
         if (exports::saveDocument(document, model) != exports::WriteResult::Written)

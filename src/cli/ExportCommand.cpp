@@ -1,19 +1,12 @@
 #include "cli/ExportCommand.h"
 
+#include "cli/Reading.h"
 #include "export/ExportDocument.h"
-#include "export/ExportFill.h"
 #include "export/ExportModel.h"
+#include "storage/ArchiveFile.h"
 #include "storage/ProgramFolder.h"
 
-#include <QFileInfo>
-
 #include <cstdio>
-
-namespace {
-
-void printErr(const QString &s) { std::fputs((s + u'\n').toUtf8().constData(), stderr); }
-
-} // namespace
 
 int exportCommand(const QStringList &args)
 {
@@ -26,20 +19,19 @@ int exportCommand(const QStringList &args)
         return 2;
     }
     const ExportSet &set = args[0] == u"fogli" ? exports::sheets() : exports::drivers();
-    const ProgramFolder folder = args.size() > 2 ? ProgramFolder(args[2]) : ProgramFolder::ofRunningProgram();
-    if (!QFileInfo(folder.path()).isDir()) {
-        printErr(u"Cartella inesistente: "_qs + folder.path());
+    const ProgramFolder folder = cli::folderOr(args.value(2));
+    if (!cli::folderExists(folder.path()))
         return 1;
-    }
     ExportModel model(set);
-    const QString archive = folder.file(set.archiveName);
-    QString error;
-    if (!exports::fillReadOnly(model, archive, &error)) {
-        printErr(u"Impossibile leggere "_qs + archive + u": "_qs + error);
+    ArchiveFile archive(folder.file(set.archiveName), set.layout->size());
+    model.beginFill();
+    const bool read =
+        cli::scanArchive(archive, [&](qint64, QByteArrayView record) { model.appendRecord(record); });
+    model.endFill();
+    if (!read)
         return 1;
-    }
     if (exports::saveDocument(args[1], model) != exports::WriteResult::Written) {
-        printErr(u"Impossibile scrivere "_qs + args[1] + u'.');
+        cli::printErr(u"Impossibile scrivere "_qs + args[1] + u'.');
         return 1;
     }
     return 0;

@@ -1,13 +1,9 @@
 #include "cli/SearchCommands.h"
 
+#include "cli/Reading.h"
 #include "search/Criteria.h"
-#include "search/RecordFile.h"
 #include "search/Summaries.h"
-#include "storage/DriverRecord.h"
-#include "storage/ProgramFolder.h"
-#include "storage/ServiceSheetRecord.h"
-
-#include <QFileInfo>
+#include "storage/Archives.h"
 
 #include <cstdio>
 
@@ -26,33 +22,19 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-void printErr(const QString &s) { std::fputs((s + u'\n').toUtf8().constData(), stderr); }
-
 // Reads the archive without creating it and prints the collected lines, one per line, in UTF-8.
-int printLines(const QString &folderPath, summaries::Archive archive, lines::Collector &collector)
+int printLines(const ProgramFolder &folder, summaries::Archive archive, lines::Collector &collector)
 {
-    if (!QFileInfo(folderPath).isDir()) {
-        printErr(u"Cartella inesistente: "_qs + folderPath);
+    if (!folderExists(folder.path()))
         return 1;
-    }
-    const ProgramFolder folder(folderPath);
-    const bool sheets = archive == summaries::Archive::Sheets;
-    const QString path = folder.file(sheets ? sheet::kArchiveName : driver::kArchiveName);
-    const int size = sheets ? ServiceSheetRecord::size() : DriverRecord::size();
-    if (!readRecordsOnly(path, size, [&](qint64, QByteArrayView record) { collector.offer(record); })) {
-        printErr(u"Impossibile leggere "_qs + path);
+    ArchiveFile file = archive == summaries::Archive::Sheets ? sheetArchive(folder) : driverArchive(folder);
+    if (!scanArchive(file, [&](qint64, QByteArrayView record) { collector.offer(record); }))
         return 1;
-    }
     for (const QByteArray &line : collector.take()) {
         const QByteArray text = lines::decode(line).toUtf8() + '\n';
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     }
     return 0;
-}
-
-QString folderOr(const QString &given)
-{
-    return given.isEmpty() ? ProgramFolder::ofRunningProgram().path() : given;
 }
 
 } // namespace

@@ -1,22 +1,18 @@
 // navolta-cli: headless companion commands for a Navolta program folder.
 #include "checks/Verdicts.h"
-#include "cli/SearchCommands.h"
 #include "cli/ExportCommand.h"
+#include "cli/Reading.h"
+#include "cli/SearchCommands.h"
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
-#include "storage/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPdfWriter>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 
 namespace {
 
@@ -38,48 +34,24 @@ int usage()
     return kUsageError;
 }
 
-void printErr(const QString &s) { std::fputs((s + u'\n').toUtf8().constData(), stderr); }
+using cli::printErr;
 
-// Opens a data file for reading, refusing at once anything that is not a regular file (a FIFO would
-// hang the read, a device would never end). False with errno ENOENT when the file is missing.
-bool openRegular(QFile &file, const QString &path)
-{
-    const int fd = regularfile::open(path, O_RDONLY);
-    return fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-}
-
-// Reads an archive without ever creating or changing it.
+// Prints every record as a JSON line, reading the archive without ever creating or changing it.
 template <class R> int dump(const QString &path)
 {
-    QFile file;
-    if (!openRegular(file, path)) {
-        if (errno == ENOENT)
-            return 0;
-        printErr(
-            u"Impossibile leggere "_qs + path + u": "_qs +
-            (errno == EINVAL ? u"non è un file ordinario"_qs : QString::fromLocal8Bit(std::strerror(errno))));
+    ArchiveFile archive(path, R::size());
+    // Printed once the scan is over: a reader paging through the output must not keep the archive
+    // locked against the windows' saves.
+    QByteArray out;
+    if (!cli::scanArchive(archive, [&](qint64 position, QByteArrayView bytes) {
+            out += recordToJsonLine(R(bytes.toByteArray()), position);
+        }))
         return 1;
-    }
-    const qint64 size = R::size();
-    qint64 position = 0;
-    for (;;) {
-        const QByteArray bytes = file.read(size);
-        if (bytes.size() < size) {
-            if (!bytes.isEmpty())
-                printErr(u"Archivio danneggiato: "_qs + path + u" termina con "_qs +
-                         QString::number(bytes.size()) + u" byte che non formano una scheda intera."_qs);
-            break;
-        }
-        const QByteArray line = recordToJsonLine(R(bytes), ++position);
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    if (const qint64 tail = archive.partialTailBytes())
+        printErr(u"Archivio danneggiato: "_qs + path + u" termina con "_qs + QString::number(tail) +
+                 u" byte che non formano una scheda intera."_qs);
     return 0;
-}
-
-// The folder named on the command line, or the program's own.
-ProgramFolder folderArgument(const QStringList &args, qsizetype at)
-{
-    return args.size() > at ? ProgramFolder(args[at]) : ProgramFolder::ofRunningProgram();
 }
 
 int dumpCommand(const QStringList &args)
@@ -87,11 +59,9 @@ int dumpCommand(const QStringList &args)
     if (args.size() < 1 || args.size() > 2)
         return usage();
     const QString kind = args[0].toLower();
-    const ProgramFolder folder = folderArgument(args, 1);
-    if (!QFileInfo(folder.path()).isDir()) {
-        printErr(u"Cartella inesistente: "_qs + folder.path());
+    const ProgramFolder folder = cli::folderOr(args.value(1));
+    if (!cli::folderExists(folder.path()))
         return 1;
-    }
     if (kind == u"fogli" || kind == u"navolta.pro")
         return dump<ServiceSheetRecord>(folder.file(sheet::kArchiveName));
     if (kind == u"conducenti" || kind == u"conducenti.pro")
@@ -124,14 +94,11 @@ int checkCommand(const QStringList &args)
 // Reads one stored record without creating or changing the archive.
 template <class R> std::optional<R> readRecord(const QString &path, qint64 position)
 {
-    QFile file;
-    if (position < 1 || !openRegular(file, path) || file.size() < position * R::size() ||
-        !file.seek((position - 1) * R::size()))
+    ArchiveFile archive(path, R::size());
+    QByteArray bytes;
+    if (archive.openForReading() != ArchiveFile::Opened::Yes || !archive.read(position, bytes))
         return std::nullopt;
-    const QByteArray bytes = file.read(R::size());
-    if (bytes.size() != R::size())
-        return std::nullopt;
-    return R(bytes);
+    return R(std::move(bytes));
 }
 
 // The record's texts by control name, as the editor would show them.
@@ -151,7 +118,7 @@ int pdfCommand(const QStringList &args)
     const qint64 position = args[1].toLongLong(&numeric);
     if (!numeric)
         return usage();
-    const ProgramFolder folder = folderArgument(args, 3);
+    const ProgramFolder folder = cli::folderOr(args.value(3));
     report::Template printout;
     bool filled = false;
     if (args[0] == u"foglio") {

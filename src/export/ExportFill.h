@@ -12,8 +12,4 @@ namespace exports {
 // holds the records read before the failure.
 bool fillFromArchive(ExportModel &model, ArchiveFile &archive, const Progress &progress = {});
 
-// The same, reading only: a missing archive is empty, nothing is ever created or changed.
-// On failure, error holds the reason.
-bool fillReadOnly(ExportModel &model, const QString &path, QString *error);
-
 } // namespace exports

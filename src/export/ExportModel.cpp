@@ -2,6 +2,8 @@
 
 #include "export/Html.h"
 #include "storage/Cp1252.h"
+#include "storage/Record.h"
+#include "storage/Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,11 +62,10 @@ void ExportModel::appendRecord(QByteArrayView record)
     chunk.resize(start + maxRow);
     char *out = chunk.data() + start;
     for (size_t i = 0; i < m_storedFields.size(); ++i) {
-        const int length = qMin(int(static_cast<unsigned char>(record[m_offsets[i]])), m_capacities[i]);
-        const QByteArrayView text = html::trimmedBytes(record.sliced(m_offsets[i] + 1, length));
-        *out++ = char(text.size());
-        std::memcpy(out, text.data(), size_t(text.size()));
-        out += text.size();
+        const QByteArrayView field = text::trimmedBytes(storedBytes(record, m_offsets[i], m_capacities[i]));
+        *out++ = char(field.size());
+        std::memcpy(out, field.data(), size_t(field.size()));
+        out += field.size();
     }
     chunk.resize(out - chunk.constData());
 }
@@ -134,7 +135,7 @@ void ExportModel::appendExportRow(html::Sink &out, qint64 row, QByteArrayView op
                     joined.append(' ');
                 joined.append(fields[size_t(slots[i])]);
             }
-            html::appendEscaped(out, html::trimmedBytes(joined.bytes()));
+            html::appendEscaped(out, text::trimmedBytes(joined.bytes()));
         }
         out.append(close);
     }

@@ -42,10 +42,6 @@ private:
     qsizetype m_used = 0;
 };
 
-// The bytes without leading and trailing bytes of value 32 or less. In Windows-1252 these are
-// exactly the characters the program's trimming removes.
-QByteArrayView trimmedBytes(QByteArrayView bytes);
-
 // Appends Windows-1252 text with &, <, > and " escaped, so a cell reads back as it was written.
 void appendEscaped(Sink &out, QByteArrayView cp1252);
 // The same for text typed by the user, trimmed first; a character the code page cannot hold is

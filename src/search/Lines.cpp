@@ -75,17 +75,6 @@ const Segment kSheetResultTail[] = {{"  Chiuso: "}, {nullptr, int(SF::Chiusura)}
 
 } // namespace
 
-QByteArrayView trimmedBytes(QByteArrayView bytes)
-{
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 32)
-        --end;
-    return bytes.sliced(begin, end - begin);
-}
-
 void appendFixedWidth(QByteArray &out, QByteArrayView field, int width)
 {
     const QByteArrayView text = trimmedBytes(field);
@@ -99,13 +88,6 @@ QByteArray fixedWidth(QByteArrayView field, int width)
     QByteArray out;
     appendFixedWidth(out, field, width);
     return out;
-}
-
-QByteArrayView fieldBytes(const RecordLayout &layout, QByteArrayView record, int field)
-{
-    const int at = layout.offset(field);
-    const int capacity = layout.field(field).capacity;
-    return record.sliced(at + 1, std::min(int(static_cast<unsigned char>(record[at])), capacity));
 }
 
 LineLayout::LineLayout(const RecordLayout &layout, std::span<const Segment> head,
@@ -138,20 +120,17 @@ void LineLayout::add(const Segment &s)
 void LineLayout::build(QByteArrayView record, QByteArray &out) const
 {
     Q_ASSERT(record.size() == m_layout->size());
-    auto field = [&](int offset, int capacity) {
-        return record.sliced(offset + 1, std::min(int(static_cast<unsigned char>(record[offset])), capacity));
-    };
     out.clear();
     for (const Piece &p : m_pieces) {
         if (p.offset < 0) {
             out.append(p.literal);
             continue;
         }
-        QByteArrayView text = field(p.offset, p.capacity);
+        QByteArrayView text = storedBytes(record, p.offset, p.capacity);
         char joined[2 * 256 + 1];
         if (p.secondOffset >= 0) {
             const QByteArrayView first = trimmedBytes(text);
-            const QByteArrayView second = trimmedBytes(field(p.secondOffset, p.secondCapacity));
+            const QByteArrayView second = trimmedBytes(storedBytes(record, p.secondOffset, p.secondCapacity));
             std::copy(first.begin(), first.end(), joined);
             joined[first.size()] = ' ';
             std::copy(second.begin(), second.end(), joined + first.size() + 1);

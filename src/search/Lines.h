@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/Record.h"
+#include "storage/Text.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,16 +16,17 @@
 // only when shown. The results are those of the same steps on the decoded text.
 namespace lines {
 
-// Removes every leading and trailing byte whose code is 32 or less (the same characters that
-// trimming removes from the decoded text).
-QByteArrayView trimmedBytes(QByteArrayView bytes);
+// The list code's names for the storage rules it builds on: stored text trimmed, and a field's
+// significant bytes inside a whole record.
+using text::trimmedBytes;
+inline QByteArrayView fieldBytes(const RecordLayout &layout, QByteArrayView record, int field)
+{
+    return layout.rawField(record, field);
+}
 
 // A fixed-width segment: the text trimmed, then padded with spaces or cut to exactly `width` bytes.
 void appendFixedWidth(QByteArray &out, QByteArrayView field, int width);
 QByteArray fixedWidth(QByteArrayView field, int width);
-
-// A field's significant bytes inside a whole record (the length byte read as at most the capacity).
-QByteArrayView fieldBytes(const RecordLayout &layout, QByteArrayView record, int field);
 
 // One piece of a line: a literal, or a field (optionally joined to a second field by one space) cut
 // to a width; a width of kWhole keeps the trimmed text whole.

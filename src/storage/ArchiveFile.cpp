@@ -195,11 +195,19 @@ public:
             m_held = true;
             return;
         }
+        archive.m_undoPosition = 0;
+        archive.m_undoBytes.clear();
         for (;;) {
             if (!flockUntil(archive.m_fd, exclusive ? LOCK_EX : LOCK_SH, deadline))
                 return;
             if (!archive.journalIsHot())
                 break;
+            if (archive.m_readOnly) {
+                if (archive.readUndo())
+                    break;
+                ::flock(archive.m_fd, LOCK_UN);
+                return;
+            }
             // Only the exclusive holder may repair; a reader trades up, repairs, and starts over.
             if (!exclusive && !flockUntil(archive.m_fd, LOCK_EX, deadline)) {
                 ::flock(archive.m_fd, LOCK_UN);
@@ -228,6 +236,8 @@ public:
         if (--m_archive.m_lockDepth == 0) {
             ::flock(m_archive.m_fd, LOCK_UN);
             m_archive.m_exclusive = false;
+            m_archive.m_undoPosition = 0;
+            m_archive.m_undoBytes.clear();
         } else if (m_upgraded) {
             // Back to the outer reader's shared lock.
             flockUntil(m_archive.m_fd, LOCK_SH, QDeadlineTimer(kLockWaitMs));
@@ -271,6 +281,16 @@ bool ArchiveFile::open()
     return true;
 }
 
+ArchiveFile::Opened ArchiveFile::openForReading()
+{
+    close();
+    m_fd = regularfile::open(m_path, O_RDONLY);
+    if (m_fd < 0)
+        return errno == ENOENT ? Opened::Missing : Opened::Unusable;
+    m_readOnly = true;
+    return Opened::Yes;
+}
+
 void ArchiveFile::close()
 {
     if (m_fd >= 0) {
@@ -279,6 +299,9 @@ void ArchiveFile::close()
         m_lockDepth = 0;
         m_exclusive = false;
     }
+    m_readOnly = false;
+    m_undoPosition = 0;
+    m_undoBytes.clear();
 }
 
 qint64 ArchiveFile::fileSize() const
@@ -297,10 +320,10 @@ qint64 ArchiveFile::count() const
     return size < 0 ? 0 : size / m_recordSize;
 }
 
-bool ArchiveFile::hasPartialTail() const
+qint64 ArchiveFile::partialTailBytes() const
 {
     const qint64 size = fileSize();
-    return size > 0 && size % m_recordSize != 0;
+    return size > 0 ? size % m_recordSize : 0;
 }
 
 bool ArchiveFile::journalIsHot() const
@@ -313,6 +336,16 @@ bool ArchiveFile::journalIsHot() const
            std::memcmp(magic, kMagic, sizeof magic) == 0;
 }
 
+// The record the journal open at fd covers and its previous bytes, when the journal is whole and the
+// record lies inside the archive; otherwise there is nothing to put back.
+bool ArchiveFile::journaled(int fd, qint64 &position, QByteArray &previous) const
+{
+    const qint64 expected = kHeaderBytes + m_recordSize + 4;
+    QByteArray bytes(expected, Qt::Uninitialized);
+    return readFully(fd, bytes.data(), expected, 0) &&
+           parseJournal(bytes, m_recordSize, position, previous) && position <= count();
+}
+
 // Under the exclusive lock: puts back the bytes a complete journal holds, then retires it. A journal
 // that is not whole was cut short before its save touched the archive, and is simply retired.
 bool ArchiveFile::rollBack() const
@@ -320,17 +353,32 @@ bool ArchiveFile::rollBack() const
     const Fd journal(regularfile::open(journalPath(), O_RDWR));
     if (journal.get() < 0)
         return false;
-    const qint64 expected = kHeaderBytes + m_recordSize + 4;
-    QByteArray bytes(expected, Qt::Uninitialized);
     qint64 position = 0;
     QByteArray previous;
-    if (readFully(journal.get(), bytes.data(), expected, 0) &&
-        parseJournal(bytes, m_recordSize, position, previous) && position <= count()) {
+    if (journaled(journal.get(), position, previous)) {
         if (!writeFully(m_fd, previous.constData(), m_recordSize, (position - 1) * m_recordSize) ||
             !sync(m_fd))
             return false;
     }
     return retire(journal.get());
+}
+
+// Read-only, under the shared lock. No save can be under way while it is held, so a hot journal was
+// left by a killed one and its record may be half written: the journal's previous bytes stand in for
+// it, exactly as a repair would put them back. A journal that is not whole was cut short before its
+// save touched the archive and changes nothing.
+bool ArchiveFile::readUndo() const
+{
+    const Fd journal(regularfile::open(journalPath(), O_RDONLY));
+    if (journal.get() < 0)
+        return false;
+    qint64 position = 0;
+    QByteArray previous;
+    if (journaled(journal.get(), position, previous)) {
+        m_undoPosition = position;
+        m_undoBytes = std::move(previous);
+    }
+    return true;
 }
 
 bool ArchiveFile::read(qint64 position, QByteArray &record) const
@@ -340,6 +388,10 @@ bool ArchiveFile::read(qint64 position, QByteArray &record) const
     const Lock lock(*this, false);
     if (!lock || position > count())
         return false;
+    if (position == m_undoPosition) {
+        record = m_undoBytes;
+        return true;
+    }
     QByteArray bytes(m_recordSize, Qt::Uninitialized);
     if (!readFully(m_fd, bytes.data(), m_recordSize, (position - 1) * m_recordSize))
         return false;
@@ -355,7 +407,7 @@ bool ArchiveFile::writeAt(qint64 offset, const QByteArray &record)
 
 bool ArchiveFile::write(qint64 position, const QByteArray &record)
 {
-    if (m_fd < 0 || position < 1 || record.size() != m_recordSize)
+    if (m_fd < 0 || m_readOnly || position < 1 || record.size() != m_recordSize)
         return false;
     const Lock lock(*this, true);
     if (!lock || position > count())
@@ -396,7 +448,7 @@ bool ArchiveFile::write(qint64 position, const QByteArray &record)
 
 qint64 ArchiveFile::append(const QByteArray &record)
 {
-    if (m_fd < 0 || record.size() != m_recordSize)
+    if (m_fd < 0 || m_readOnly || record.size() != m_recordSize)
         return 0;
     const Lock lock(*this, true);
     if (!lock)
@@ -430,7 +482,11 @@ bool ArchiveFile::forEach(const std::function<bool(qint64, QByteArrayView)> &vis
         if (!readFully(m_fd, block.data(), n * m_recordSize, (first - 1) * m_recordSize))
             return false;
         for (qint64 i = 0; i < n; ++i) {
-            if (!visit(first + i, QByteArrayView(block).sliced(i * m_recordSize, m_recordSize)))
+            const qint64 position = first + i;
+            const QByteArrayView record = position == m_undoPosition
+                                              ? QByteArrayView(m_undoBytes)
+                                              : QByteArrayView(block).sliced(i * m_recordSize, m_recordSize);
+            if (!visit(position, record))
                 return true;
         }
     }

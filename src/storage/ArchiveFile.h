@@ -23,6 +23,10 @@
 // - reads hold a shared lock, writes the exclusive one, and no lock is waited for longer than
 //   kLockWaitMs: a file held by another program makes the call fail instead of hanging;
 // - only a regular file is opened: a FIFO or a device under the archive's name is refused at once.
+//
+// Opened for reading only, the archive is never created or changed and writes are refused. A save
+// left half done by a killed program cannot be repaired from there: the journal's previous bytes
+// are handed out in place of the record it covers, which is what a repair would put back.
 class ArchiveFile
 {
 public:
@@ -33,12 +37,23 @@ public:
 
     // Opens for reading and writing, creating the file empty when it is missing.
     bool open();
+
+    enum class Opened
+    {
+        Yes,
+        Missing,  // no file under the name: nothing was created
+        Unusable, // not a regular file, or not readable; errno says why (EINVAL: not a regular file)
+    };
+    // Opens an existing archive for reading only.
+    Opened openForReading();
+
     void close();
 
     // Whole records in the file; a partial tail does not count.
     qint64 count() const;
-    // True when the file ends with a fragment shorter than a record.
-    bool hasPartialTail() const;
+    // The bytes of a fragment shorter than a record at the end of the file, if any.
+    qint64 partialTailBytes() const;
+    bool hasPartialTail() const { return partialTailBytes() > 0; }
 
     // Reads record P (1 <= P <= count) whole.
     bool read(qint64 position, QByteArray &record) const;
@@ -69,12 +84,18 @@ private:
     qint64 fileSize() const;
     bool writeAt(qint64 offset, const QByteArray &record);
     bool journalIsHot() const;
+    bool journaled(int fd, qint64 &position, QByteArray &previous) const;
     bool rollBack() const;
+    bool readUndo() const;
 
     QString m_path;
     int m_recordSize;
     int m_fd = -1;
+    bool m_readOnly = false;
     // Locks held by this object, so nested calls (a read inside forEach) share the outer lock.
     mutable int m_lockDepth = 0;
     mutable bool m_exclusive = false;
+    // Read-only: the record a hot journal covers and its previous bytes, for the lock being held.
+    mutable qint64 m_undoPosition = 0;
+    mutable QByteArray m_undoBytes;
 };

@@ -20,14 +20,6 @@ Record::Record(const RecordLayout &layout, QByteArray bytes) : m_layout(&layout)
     m_bytes.resize(layout.size(), '\0');
 }
 
-QByteArrayView Record::rawField(int field) const
-{
-    const int at = m_layout->offset(field);
-    const int capacity = m_layout->field(field).capacity;
-    const int length = qMin(int(static_cast<unsigned char>(m_bytes[at])), capacity);
-    return QByteArrayView(m_bytes).sliced(at + 1, length);
-}
-
 QString Record::text(int field) const { return text::trimmed(cp1252::decode(rawField(field))); }
 
 void Record::setText(int field, QStringView value)

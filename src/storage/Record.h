@@ -18,6 +18,13 @@ struct FieldSpec
     constexpr int bytes() const { return capacity + 1; }
 };
 
+// The significant bytes of the short-string field at `offset` of a whole record. The length byte is
+// read as at most the capacity, so a damaged length never runs into the next field.
+inline QByteArrayView storedBytes(QByteArrayView record, int offset, int capacity)
+{
+    return record.sliced(offset + 1, qMin(int(static_cast<unsigned char>(record[offset])), capacity));
+}
+
 // A record layout: short-string fields end to end, in table order, with no gaps.
 // Offsets and the record size are derived from the table, never written down twice.
 class RecordLayout
@@ -39,6 +46,12 @@ public:
         return at;
     }
     constexpr int size() const { return offset(m_count); }
+
+    // A field's significant bytes inside a whole record of this layout.
+    QByteArrayView rawField(QByteArrayView record, int field) const
+    {
+        return storedBytes(record, offset(field), m_fields[field].capacity);
+    }
 
     // The index of the field with this name, or -1.
     int indexOf(QLatin1StringView name) const;
@@ -65,9 +78,8 @@ public:
     // Stores the text trimmed, in Windows-1252, cut to the field's capacity.
     void setText(int field, QStringView text);
 
-    // The raw significant bytes (the length byte is read as at most the capacity, so a
-    // damaged length never runs into the next field).
-    QByteArrayView rawField(int field) const;
+    // The field's significant bytes, as stored.
+    QByteArrayView rawField(int field) const { return m_layout->rawField(m_bytes, field); }
 
 private:
     const RecordLayout *m_layout;

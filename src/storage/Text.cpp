@@ -4,6 +4,18 @@ namespace text {
 
 namespace {
 bool isTrimmable(QChar c) { return c.unicode() <= 32; }
+bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+template <typename View> View trimmedView(View s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && isTrimmable(s[begin]))
+        ++begin;
+    while (end > begin && isTrimmable(s[end - 1]))
+        --end;
+    return s.sliced(begin, end - begin);
+}
 
 QString mapAscii(QStringView s, char16_t from, char16_t to)
 {
@@ -16,16 +28,9 @@ QString mapAscii(QStringView s, char16_t from, char16_t to)
 }
 } // namespace
 
-QString trimmed(QStringView s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && isTrimmable(s[begin]))
-        ++begin;
-    while (end > begin && isTrimmable(s[end - 1]))
-        --end;
-    return s.sliced(begin, end - begin).toString();
-}
+QString trimmed(QStringView s) { return trimmedView(s).toString(); }
+
+QByteArrayView trimmedBytes(QByteArrayView bytes) { return trimmedView(bytes); }
 
 QString capitals(QStringView s) { return mapAscii(s, u'a', u'A'); }
 

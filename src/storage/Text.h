@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // The program's own text rules. They differ from QString::trimmed()/toUpper() on purpose:
@@ -14,6 +15,10 @@ QString capitals(QStringView s);
 
 // Turns only A-Z into a-z (the case-insensitive comparisons of searches).
 QString smallLetters(QStringView s);
+
+// The same trimming on Windows-1252 bytes, where the characters of code 32 or less are exactly the
+// bytes of value 32 or less: stored text can be trimmed without decoding it.
+QByteArrayView trimmedBytes(QByteArrayView bytes);
 
 // True when the text, trimmed, is empty.
 inline bool isBlank(QStringView s) { return trimmed(s).isEmpty(); }

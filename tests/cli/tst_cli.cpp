@@ -1,33 +1,14 @@
 #include "PdfText.h"
+#include "cli/RunCli.h"
 #include "storage/Archives.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
-
-namespace {
-
-struct Run
-{
-    int code;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("NAVOLTA_CLI"), args);
-    p.waitForFinished();
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-} // namespace
 
 class TestCli : public QObject
 {
@@ -53,7 +34,7 @@ private Q_SLOTS:
         f.write("tail");
         f.close();
 
-        const Run run = cli({u"dump"_qs, u"fogli"_qs, dir.path()});
+        const CliRun run = runCli({u"dump"_qs, u"fogli"_qs, dir.path()});
         QCOMPARE(run.code, 0);
         const QList<QByteArray> lines = run.out.trimmed().split('\n');
         QCOMPARE(lines.size(), 2);
@@ -84,7 +65,7 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QByteArray, says);
-        const Run run = cli(QStringList{u"check"_qs} + args);
+        const CliRun run = runCli(QStringList{u"check"_qs} + args);
         QCOMPARE(run.code, code);
         QVERIFY(run.out.contains(says));
         QVERIFY(!run.out.contains('\r'));
@@ -104,17 +85,17 @@ private Q_SLOTS:
             QCOMPARE(a.append(r.bytes()), 1);
         }
         const QString out = dir.filePath(u"scheda.pdf"_qs);
-        Run run = cli({u"pdf"_qs, u"conducente"_qs, u"1"_qs, out, dir.path()});
+        CliRun run = runCli({u"pdf"_qs, u"conducente"_qs, u"1"_qs, out, dir.path()});
         QCOMPARE(run.code, 0);
         const PdfText pdf = PdfText::read(out);
         QCOMPARE(pdf.pages, 1);
         QVERIFY(!pdf.find(1, u"Viola Piero"_qs).isNull());
         QVERIFY(!pdf.find(1, u"Forlì FC"_qs).isNull());
 
-        run = cli({u"pdf"_qs, u"conducente"_qs, u"2"_qs, out, dir.path()});
+        run = runCli({u"pdf"_qs, u"conducente"_qs, u"2"_qs, out, dir.path()});
         QCOMPARE(run.code, 1);
         QVERIFY(run.err.contains("posizione 2"));
-        run = cli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, out, dir.path()});
+        run = runCli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, out, dir.path()});
         QCOMPARE(run.code, 1);
         QVERIFY(!QFile::exists(dir.filePath(u"Navolta.pro"_qs))); // reading never creates
     }
@@ -122,12 +103,12 @@ private Q_SLOTS:
     void dumpNeverCreatesAnArchive()
     {
         QTemporaryDir dir;
-        const Run run = cli({u"dump"_qs, u"conducenti"_qs, dir.path()});
+        const CliRun run = runCli({u"dump"_qs, u"conducenti"_qs, dir.path()});
         QCOMPARE(run.code, 0);
         QVERIFY(run.out.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(u"Conducenti.pro"_qs)));
-        QCOMPARE(cli({u"dump"_qs, u"altro"_qs, dir.path()}).code, 2);
-        QCOMPARE(cli({}).code, 2);
+        QCOMPARE(runCli({u"dump"_qs, u"altro"_qs, dir.path()}).code, 2);
+        QCOMPARE(runCli({}).code, 2);
     }
 
     // A FIFO or a device under an archive's name once hung the dump or never let it end.
@@ -137,11 +118,11 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"Navolta.pro"_qs)).constData(), 0666), 0);
         QVERIFY(QFile::link(u"/dev/zero"_qs, dir.filePath(u"Conducenti.pro"_qs)));
         for (const QString &kind : {u"fogli"_qs, u"conducenti"_qs}) {
-            const Run run = cli({u"dump"_qs, kind, dir.path()});
+            const CliRun run = runCli({u"dump"_qs, kind, dir.path()});
             QCOMPARE(run.code, 1);
             QVERIFY(run.err.contains("non \xc3\xa8 un file ordinario"));
         }
-        const Run run = cli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, dir.filePath(u"x.pdf"_qs), dir.path()});
+        const CliRun run = runCli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, dir.filePath(u"x.pdf"_qs), dir.path()});
         QCOMPARE(run.code, 1);
     }
 };

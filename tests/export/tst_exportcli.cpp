@@ -1,4 +1,5 @@
 #include "Files.h"
+#include "cli/RunCli.h"
 #include "export/ExportDocument.h"
 #include "export/ExportFill.h"
 #include "export/ExportModel.h"
@@ -6,25 +7,12 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
-{
-    int code;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("NAVOLTA_CLI"), QStringList{u"export"_qs} + args);
-    p.waitForFinished();
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-}
+CliRun cli(const QStringList &args) { return runCli(QStringList{u"export"_qs} + args); }
 
 } // namespace
 
@@ -47,9 +35,9 @@ private Q_SLOTS:
         }
         const QByteArray archive = fileBytes(folder.file(sheet::kArchiveName));
         const QString out = dir.filePath(u"uscita.xls"_qs);
-        const Run run = cli({u"fogli"_qs, out, dir.path()});
+        const CliRun run = cli({u"fogli"_qs, out, dir.path()});
         QCOMPARE(run.code, 0);
-        QCOMPARE(run.err, QString());
+        QCOMPARE(run.err, QByteArray());
 
         ExportModel model(exports::sheets());
         ArchiveFile a = sheetArchive(folder);
@@ -93,10 +81,26 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(u"Navolta.pro"_qs));
         args.replaceInStrings(u"{dir}"_qs, dir.path());
-        const Run run = cli(args);
+        const CliRun run = cli(args);
         QCOMPARE(run.code, code);
-        QVERIFY2(run.err.startsWith(says), qPrintable(run.err));
+        QVERIFY2(QString::fromUtf8(run.err).startsWith(says), run.err.constData());
         QVERIFY(!QFile::exists(dir.filePath(u"x.xls"_qs)));
+    }
+
+    // A FIFO or another program's exclusive lock: the export fails soon and writes nothing.
+    void failsSoonOnAFifoOrALock_data() { obstacle::addRows(); }
+    void failsSoonOnAFifoOrALock()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const obstacle::Placed placed(kind, dir.filePath(u"Navolta.pro"_qs), ServiceSheetRecord().bytes());
+        QVERIFY(placed);
+        const QString out = dir.filePath(u"x.xls"_qs);
+        const CliRun run = cli({u"fogli"_qs, out, dir.path()});
+        QVERIFY(obstacle::endedSoon(run));
+        QCOMPARE(run.code, 1);
+        QVERIFY(run.err.startsWith("Impossibile leggere "));
+        QVERIFY(!QFile::exists(out));
     }
 };
 

@@ -280,27 +280,6 @@ private Q_SLOTS:
         QCOMPARE(exports::saveDocument(path, model), exports::WriteResult::Written);
         QCOMPARE(fileBytes(path), documentOf(model));
     }
-
-    void readOnlyFill()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(u"Navolta.pro"_qs);
-        ExportModel model(exports::sheets());
-        QString error;
-        QVERIFY(exports::fillReadOnly(model, path, &error));
-        QCOMPARE(model.records(), 0);
-        QVERIFY(!QFile::exists(path));
-
-        ServiceSheetRecord r;
-        r.setText(sheet::Field::Numero, u"7"_qs);
-        writeFileBytes(path, r.bytes() + r.bytes() + QByteArray(100, 'z'));
-        QVERIFY(exports::fillReadOnly(model, path, &error));
-        QCOMPARE(model.records(), 2);
-        QCOMPARE(model.cellText(1, 0), u"7"_qs);
-
-        QVERIFY(!exports::fillReadOnly(model, dir.path(), &error));
-        QVERIFY(!error.isEmpty());
-    }
 };
 
 QTEST_MAIN(TestExportDocument)

@@ -3,10 +3,8 @@
 #include "search/Criteria.h"
 #include "search/Lines.h"
 #include "search/QuickFind.h"
-#include "search/RecordFile.h"
 #include "search/Summaries.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using D = driver::Field;
@@ -335,25 +333,6 @@ private Q_SLOTS:
         lines::EntryFinder none(line, "Nessuno");
         none.offer(1, first);
         QCOMPARE(none.position(), 0);
-    }
-
-    void readingOnlyNeverCreatesAndSkipsAPartialTail()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(u"Conducenti.pro"_qs);
-        int visits = 0;
-        QVERIFY(readRecordsOnly(path, DriverRecord::size(), [&](qint64, QByteArrayView) { ++visits; }));
-        QCOMPARE(visits, 0);
-        QVERIFY(!QFile::exists(path));
-
-        QVERIFY(writeArchive(path, {driverBytes({{D::Conducente, u"A"_qs}}),
-                                    driverBytes({{D::Conducente, u"B"_qs}}), QByteArray(100, 'x')}));
-        QList<qint64> positions;
-        QVERIFY(readRecordsOnly(path, DriverRecord::size(), [&](qint64 p, QByteArrayView r) {
-            QCOMPARE(r.size(), DriverRecord::size());
-            positions << p;
-        }));
-        QCOMPARE(positions, (QList<qint64>{1, 2}));
     }
 };
 

@@ -1,10 +1,10 @@
 #include "Records.h"
+#include "cli/RunCli.h"
 
 #include "search/Lines.h"
 #include "storage/ProgramFolder.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,23 +94,38 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QStringList, lines);
-        QProcess p;
-        p.start(qEnvironmentVariable("NAVOLTA_CLI"), args);
-        QVERIFY(p.waitForFinished());
-        QCOMPARE(p.exitCode(), code);
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        QCOMPARE(out, lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n');
+        const CliRun run = runCli(args);
+        QCOMPARE(run.code, code);
+        QCOMPARE(QString::fromUtf8(run.out), lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n');
     }
 
     void aMissingArchiveListsNothingAndStaysMissing()
     {
         QTemporaryDir empty;
-        QProcess p;
-        p.start(qEnvironmentVariable("NAVOLTA_CLI"), {u"riepilogo"_qs, u"fogli-aperti"_qs, empty.path()});
-        QVERIFY(p.waitForFinished());
-        QCOMPARE(p.exitCode(), 0);
-        QVERIFY(p.readAllStandardOutput().isEmpty());
+        const CliRun run = runCli({u"riepilogo"_qs, u"fogli-aperti"_qs, empty.path()});
+        QCOMPARE(run.code, 0);
+        QVERIFY(run.out.isEmpty());
         QVERIFY(!QFile::exists(ProgramFolder(empty.path()).file(sheet::kArchiveName)));
+    }
+
+    // A FIFO or another program's exclusive lock: the command fails soon, prints no line and never
+    // a record caught half written.
+    void failsSoonOnAFifoOrALock_data() { obstacle::addRows(); }
+    void failsSoonOnAFifoOrALock()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const obstacle::Placed placed(kind, ProgramFolder(dir.path()).file(driver::kArchiveName), kRossi);
+        QVERIFY(placed);
+        for (const QStringList &args :
+             {QStringList{u"riepilogo"_qs, u"servizio"_qs, dir.path()},
+              QStringList{u"cerca"_qs, u"conducenti"_qs, u"--conducente"_qs, u"rossi"_qs, dir.path()}}) {
+            const CliRun run = runCli(args);
+            QVERIFY2(obstacle::endedSoon(run), qPrintable(args[0]));
+            QCOMPARE(run.code, 1);
+            QVERIFY(run.out.isEmpty());
+            QVERIFY(run.err.startsWith("Impossibile leggere "));
+        }
     }
 };
 

@@ -71,7 +71,8 @@ int reader(const QString &path, const QString &stop)
     int reads = 0;
     for (int round = 0; !QFile::exists(stop); ++round) {
         ArchiveFile archive(path, kSize);
-        if (!archive.open())
+        // A third of the rounds (whole scans among them) read only, as the command-line tools do.
+        if (round % 3 ? !archive.open() : archive.openForReading() != ArchiveFile::Opened::Yes)
             continue;
         const qint64 count = archive.count();
         if (count == 0)

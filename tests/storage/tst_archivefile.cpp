@@ -206,6 +206,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QVERIFY(notafile::make(kind, m_path));
         QVERIFY(!ArchiveFile(m_path, kSize).open());
+        QCOMPARE(ArchiveFile(m_path, kSize).openForReading(), ArchiveFile::Opened::Unusable);
         notafile::remove(m_path);
     }
 
@@ -238,6 +239,77 @@ private Q_SLOTS:
         QCOMPARE(r, recordOf('a'));
         QCOMPARE(a.append(recordOf('d')), 3); // appends need no journal
         QVERIFY(QDir().rmdir(journal));
+    }
+
+    // Opened for reading only, the archive is never created or changed; the lock rules still hold.
+    void readingOnly()
+    {
+        ArchiveFile a(m_path, kSize);
+        QCOMPARE(a.openForReading(), ArchiveFile::Opened::Missing);
+        QVERIFY(!QFile::exists(m_path));
+
+        const QByteArray stored = recordOf('a') + recordOf('b') + QByteArray(5, 'z');
+        writeFileBytes(m_path, stored);
+        QCOMPARE(a.openForReading(), ArchiveFile::Opened::Yes);
+        QCOMPARE(a.count(), 2);
+        QCOMPARE(a.partialTailBytes(), 5);
+        QByteArray r;
+        QVERIFY(a.read(2, r));
+        QCOMPARE(r, recordOf('b'));
+        QVERIFY(!a.write(1, recordOf('x')));
+        QCOMPARE(a.append(recordOf('x')), 0);
+        QCOMPARE(fileBytes(m_path), stored);
+        QVERIFY(!QFile::exists(a.journalPath()));
+
+        const int other = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+        QCOMPARE(::flock(other, LOCK_SH), 0);
+        QVERIFY(a.forEach([](qint64, QByteArrayView) { return true; }));
+        QCOMPARE(::flock(other, LOCK_EX), 0);
+        QVERIFY(!a.forEach([](qint64, QByteArrayView) { return true; }));
+        QVERIFY(!a.read(1, r));
+        ::close(other);
+    }
+
+    // A save killed between its journal and its end may have left its record half written. A reader
+    // that may not repair gets the journal's previous bytes, which are what the repair puts back.
+    void readingOnlyNeverSeesATornRecord()
+    {
+        writeFileBytes(m_path, recordOf('a') + recordOf('b') + recordOf('c'));
+        {
+            ArchiveFile a(m_path, kSize);
+            QVERIFY(a.open());
+            QVERIFY(a.write(2, recordOf('B')));
+        }
+        // The save's own journal, made hot again as if the save had been killed before retiring it,
+        // and the record torn as a kill mid-write leaves it.
+        const QString journal = m_path + u"-journal"_qs;
+        QByteArray hot = fileBytes(journal);
+        hot.replace(0, 8, "NVJRNL1\n");
+        writeFileBytes(journal, hot);
+        const QByteArray torn =
+            recordOf('a') + recordOf('X').left(kSize / 2) + recordOf('B').mid(kSize / 2) + recordOf('c');
+        writeFileBytes(m_path, torn);
+
+        ArchiveFile reader(m_path, kSize);
+        QCOMPARE(reader.openForReading(), ArchiveFile::Opened::Yes);
+        QByteArray seen;
+        QVERIFY(reader.forEach([&](qint64 p, QByteArrayView bytes) {
+            QByteArray again;
+            return reader.read(p, again) && again == bytes && (seen += bytes.toByteArray(), true);
+        }));
+        QCOMPARE(seen, recordOf('a') + recordOf('b') + recordOf('c'));
+        QCOMPARE(fileBytes(m_path), torn);
+        QCOMPARE(fileBytes(journal), hot);
+
+        ArchiveFile writer(m_path, kSize);
+        QVERIFY(writer.open()); // the repair puts back what the reader was shown
+        QCOMPARE(fileBytes(m_path), seen);
+
+        // A journal cut short never reached the archive: the records are read as they are.
+        writeFileBytes(journal, QByteArray("NVJRNL1\n") + QByteArray(30, '\x01'));
+        QCOMPARE(reader.openForReading(), ArchiveFile::Opened::Yes);
+        QVERIFY(reader.read(2, seen));
+        QCOMPARE(seen, recordOf('b'));
     }
 
     // Two programs sharing the folder: every append gets a position of its own.

@@ -27,6 +27,8 @@ private Q_SLOTS:
         QFETCH(QString, trimmed);
         QFETCH(QString, capitals);
         QCOMPARE(text::trimmed(input), trimmed);
+        QCOMPARE(cp1252::decode(text::trimmedBytes(cp1252::encode(input))),
+                 trimmed); // stored text, same rule
         QCOMPARE(text::capitals(input), capitals);
         QCOMPARE(text::smallLetters(u"AbZ@[À"_qs), u"abz@[À"_qs);
     }

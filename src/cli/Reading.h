@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+
+class ArchiveFile;
+class ProgramFolder;
+
+// What the commands share: messages on stderr, and reading an archive without ever creating or
+// changing it.
+namespace cli {
+
+// Prints a line on stderr, in UTF-8.
+void printErr(const QString &text);
+
+// The folder named on the command line, or the running program's own when none is.
+ProgramFolder folderOr(const QString &given);
+
+// True when the folder exists; otherwise says so.
+bool folderExists(const QString &path);
+
+// Opens the archive for reading and calls visit for each whole record, under one shared lock; a
+// missing archive has no records and is left missing. False, with the reason printed, when the file
+// is not a readable regular file, is held by another program past the lock wait, or a read fails.
+// The archive stays open afterwards, for what the caller wants to know of it.
+bool scanArchive(ArchiveFile &archive, const std::function<void(qint64, QByteArrayView)> &visit);
+
+} // namespace cli
