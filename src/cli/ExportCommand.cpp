@@ -6,18 +6,10 @@
 #include "storage/ArchiveFile.h"
 #include "storage/ProgramFolder.h"
 
-#include <cstdio>
-
 int exportCommand(const QStringList &args)
 {
-    if (args.size() < 2 || args.size() > 3 || (args[0] != u"fogli" && args[0] != u"conducenti")) {
-        std::fputs("Uso:\n"
-                   "  navolta-cli export fogli|conducenti FILE [CARTELLA]\n"
-                   "      scrive in FILE il foglio di lavoro di Navolta.pro o Conducenti.pro,\n"
-                   "      come l'esportazione in Excel del programma\n",
-                   stderr);
-        return 2;
-    }
+    if (args.size() < 2 || args.size() > 3 || (args[0] != u"fogli" && args[0] != u"conducenti"))
+        return 2; // the caller prints the usage
     const ExportSet &set = args[0] == u"fogli" ? exports::sheets() : exports::drivers();
     const ProgramFolder folder = cli::folderOr(args.value(2));
     if (!cli::folderExists(folder.path()))

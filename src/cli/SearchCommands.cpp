@@ -9,15 +9,6 @@
 
 namespace cli {
 
-const char kSearchUsage[] =
-    "  navolta-cli riepilogo servizio|ferie|trasferte|fogli-aperti [CARTELLA]\n"
-    "      stampa le righe del riepilogo, nell'ordine della finestra\n"
-    "  navolta-cli cerca fogli|conducenti [--CAMPO TESTO]... [CARTELLA]\n"
-    "      stampa le righe delle schede che contengono ogni TESTO nel proprio CAMPO\n"
-    "      (fogli: numero tipo id prenotazione conducente codfisc targa committente\n"
-    "      prelevamento arrivo; conducenti: conducente codfisc patenti citta veicolo\n"
-    "      targa marca modello programma note)\n";
-
 namespace {
 
 constexpr int kUsageError = 2;
@@ -74,8 +65,10 @@ int searchCommand(const QStringList &args)
             if (field == QLatin1StringView(def->layout.field(def->boxes[b].field).name))
                 box = qsizetype(b);
         }
-        if (box < 0)
+        if (box < 0) {
+            printErr(u"Campo di ricerca sconosciuto: "_qs + args[i]);
             return kUsageError;
+        }
         texts[box] = args[++i];
     }
     lines::Collector collector = criteria::collector(*def, texts);

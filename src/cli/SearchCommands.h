@@ -11,6 +11,4 @@ int summaryCommand(const QStringList &args);
 int searchCommand(const QStringList &args);
 
 // Their lines of the usage text.
-extern const char kSearchUsage[];
-
 } // namespace cli

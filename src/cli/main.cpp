@@ -28,9 +28,19 @@ int usage()
                "      controlla il valore: esce con 0 se valido, 1 se errato\n"
                "  navolta-cli pdf foglio|conducente POSIZIONE FILE.pdf [CARTELLA]\n"
                "      scrive in PDF la stampa della scheda in quella posizione\n"
+               "  navolta-cli riepilogo servizio|ferie|trasferte|fogli-aperti [CARTELLA]\n"
+               "      stampa le righe del riepilogo, nell'ordine della finestra\n"
+               "  navolta-cli cerca fogli|conducenti [--CAMPO TESTO]... [CARTELLA]\n"
+               "      stampa le righe delle schede che contengono ogni TESTO nel proprio CAMPO\n"
+               "      (fogli: numero tipo id prenotazione conducente codfisc targa committente\n"
+               "      prelevamento arrivo; conducenti: conducente codfisc patenti citta veicolo\n"
+               "      targa marca modello programma note)\n"
+               "  navolta-cli export fogli|conducenti FILE [CARTELLA]\n"
+               "      scrive in FILE il foglio di lavoro di Navolta.pro o Conducenti.pro,\n"
+               "      come l'esportazione in Excel del programma\n"
+               "  navolta-cli --version\n"
                "La CARTELLA predefinita è quella del programma.\n",
                stderr);
-    std::fputs(cli::kSearchUsage, stderr);
     return kUsageError;
 }
 
@@ -176,14 +186,13 @@ int main(int argc, char *argv[])
         return checkCommand(args);
     if (command == u"pdf")
         return pdfCommand(args);
-    for (const auto &[name, run] :
-         {std::pair{u"riepilogo", &cli::summaryCommand}, std::pair{u"cerca", &cli::searchCommand}}) {
+    for (const auto &[name, run] : {std::pair{u"riepilogo", &cli::summaryCommand},
+                                    std::pair{u"cerca", &cli::searchCommand}, std::pair{u"export", &exportCommand}}) {
         if (command == QStringView(name)) {
             const int code = run(args);
             return code == kUsageError ? usage() : code;
         }
     }
-    if (command == u"export")
-        return exportCommand(args);
+    printErr(u"Comando sconosciuto: "_qs + command);
     return usage();
 }

@@ -9,6 +9,9 @@
 
 namespace lines {
 
+using text::trimmedBytes;
+
+
 namespace {
 
 constexpr std::array<unsigned char, 256> makeFold()

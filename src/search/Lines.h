@@ -16,14 +16,6 @@
 // only when shown. The results are those of the same steps on the decoded text.
 namespace lines {
 
-// The list code's names for the storage rules it builds on: stored text trimmed, and a field's
-// significant bytes inside a whole record.
-using text::trimmedBytes;
-inline QByteArrayView fieldBytes(const RecordLayout &layout, QByteArrayView record, int field)
-{
-    return layout.rawField(record, field);
-}
-
 // A fixed-width segment: the text trimmed, then padded with spaces or cut to exactly `width` bytes.
 void appendFixedWidth(QByteArray &out, QByteArrayView field, int width);
 QByteArray fixedWidth(QByteArrayView field, int width);
@@ -108,7 +100,7 @@ class EntryFinder
 {
 public:
     EntryFinder(const LineLayout &line, QByteArrayView entry)
-        : m_line(line), m_entry(trimmedBytes(entry).toByteArray())
+        : m_line(line), m_entry(text::trimmedBytes(entry).toByteArray())
     {
     }
     void offer(qint64 position, QByteArrayView record);

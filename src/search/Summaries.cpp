@@ -3,6 +3,7 @@
 #include "search/Tables.h"
 #include "storage/DriverRecord.h"
 #include "storage/ServiceSheetRecord.h"
+#include "storage/Text.h"
 
 namespace summaries {
 
@@ -14,7 +15,7 @@ constexpr char kNo[] = "No";
 
 bool flagIs(QByteArrayView record, driver::Field flag, const char *value)
 {
-    return lines::trimmedBytes(lines::fieldBytes(driver::kLayout, record, int(flag))) ==
+    return text::trimmedBytes(driver::kLayout.rawField(record, int(flag))) ==
            QByteArrayView(value);
 }
 
@@ -23,7 +24,7 @@ bool onHoliday(QByteArrayView r) { return flagIs(r, driver::Field::Ferie, kYes);
 bool forTrips(QByteArrayView r) { return flagIs(r, driver::Field::Trasferte, kYes); }
 bool notClosed(QByteArrayView r)
 {
-    return lines::trimmedBytes(lines::fieldBytes(sheet::kLayout, r, int(sheet::Field::Chiusura))).isEmpty();
+    return text::trimmedBytes(sheet::kLayout.rawField(r, int(sheet::Field::Chiusura))).isEmpty();
 }
 
 const Definition kDefinitions[] = {

@@ -46,6 +46,27 @@ private Q_SLOTS:
         QVERIFY(run.err.contains("danneggiato"));
     }
 
+    // A wrong command line says what was wrong, then lists every command.
+    void wrongCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("says");
+        QTest::newRow("unknown command") << QStringList{u"stampa"_qs} << QByteArray("Comando sconosciuto: stampa");
+        QTest::newRow("unknown search field")
+            << QStringList{u"cerca"_qs, u"fogli"_qs, u"--colore"_qs, u"blu"_qs}
+            << QByteArray("Campo di ricerca sconosciuto: --colore");
+    }
+    void wrongCommandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, says);
+        const CliRun run = runCli(args);
+        QCOMPARE(run.code, 2);
+        QVERIFY(run.err.startsWith(says + '\n'));
+        for (const char *command : {"dump", "check", "pdf", "riepilogo", "cerca", "export", "--version"})
+            QVERIFY2(run.err.contains(QByteArray("navolta-cli ") + command), command);
+    }
+
     void checkSpeaksLikeTheWindows_data()
     {
         QTest::addColumn<QStringList>("args");
