@@ -26,27 +26,58 @@ bool folderExists(const QString &path)
     return false;
 }
 
-bool scanArchive(ArchiveFile &archive, const std::function<void(qint64, QByteArrayView)> &visit)
+namespace {
+
+const QString kBusy = u"l'archivio è in uso da un altro programma o non si lascia leggere"_qs;
+
+bool cannotRead(const ArchiveFile &archive, const QString &reason)
 {
-    QString reason;
-    switch (archive.openForReading()) {
-    case ArchiveFile::Opened::Missing:
-        return true;
-    case ArchiveFile::Opened::Unusable:
-        reason =
-            errno == EINVAL ? u"non è un file ordinario"_qs : QString::fromLocal8Bit(std::strerror(errno));
-        break;
-    case ArchiveFile::Opened::Yes:
-        if (archive.forEach([&](qint64 position, QByteArrayView record) {
-                visit(position, record);
-                return true;
-            }))
-            return true;
-        reason = u"l'archivio è in uso da un altro programma o non si lascia leggere"_qs;
-        break;
-    }
     printErr(u"Impossibile leggere "_qs + archive.path() + u": "_qs + reason);
     return false;
+}
+
+// Opens the archive for reading. False, with the reason printed, when it cannot be read; a missing
+// archive is no failure and is left missing.
+bool openToRead(ArchiveFile &archive, bool &missing)
+{
+    switch (archive.openForReading()) {
+    case ArchiveFile::Opened::Missing:
+        missing = true;
+        return true;
+    case ArchiveFile::Opened::Unusable:
+        return cannotRead(archive, errno == EINVAL ? u"non è un file ordinario"_qs
+                                                   : QString::fromLocal8Bit(std::strerror(errno)));
+    case ArchiveFile::Opened::Yes:
+        missing = false;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool scanArchive(ArchiveFile &archive, const std::function<void(qint64, QByteArrayView)> &visit)
+{
+    bool missing = false;
+    if (!openToRead(archive, missing))
+        return false;
+    if (missing || archive.forEach([&](qint64 position, QByteArrayView record) {
+            visit(position, record);
+            return true;
+        }))
+        return true;
+    return cannotRead(archive, kBusy);
+}
+
+bool readRecord(ArchiveFile &archive, qint64 position, QByteArray &record)
+{
+    record.clear();
+    bool missing = false;
+    if (!openToRead(archive, missing))
+        return false;
+    if (missing || position < 1 || position > archive.count())
+        return true;
+    return archive.read(position, record) || cannotRead(archive, kBusy);
 }
 
 } // namespace cli

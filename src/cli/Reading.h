@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -26,5 +27,9 @@ bool folderExists(const QString &path);
 // is not a readable regular file, is held by another program past the lock wait, or a read fails.
 // The archive stays open afterwards, for what the caller wants to know of it.
 bool scanArchive(ArchiveFile &archive, const std::function<void(qint64, QByteArrayView)> &visit);
+
+// Reads record `position` the same way. False, with the reason printed, when the archive cannot be
+// read; a record that is not there (in a missing archive too) leaves `record` empty.
+bool readRecord(ArchiveFile &archive, qint64 position, QByteArray &record);
 
 } // namespace cli

@@ -101,14 +101,22 @@ int checkCommand(const QStringList &args)
     return usage();
 }
 
-// Reads one stored record without creating or changing the archive.
-template <class R> std::optional<R> readRecord(const QString &path, qint64 position)
+// Reads one stored record without creating or changing the archive. 1 when it cannot be read or is
+// not there (said on stderr), 0 with the record otherwise.
+template <class R>
+int readStored(const ProgramFolder &folder, const char16_t *name, qint64 position, const QString &absent,
+               R &out)
 {
-    ArchiveFile archive(path, R::size());
+    ArchiveFile archive(folder.file(name), R::size());
     QByteArray bytes;
-    if (archive.openForReading() != ArchiveFile::Opened::Yes || !archive.read(position, bytes))
-        return std::nullopt;
-    return R(std::move(bytes));
+    if (!cli::folderExists(folder.path()) || !cli::readRecord(archive, position, bytes))
+        return 1;
+    if (bytes.isEmpty()) {
+        printErr(absent);
+        return 1;
+    }
+    out = R(std::move(bytes));
+    return 0;
 }
 
 // The record's texts by control name, as the editor would show them.
@@ -132,21 +140,19 @@ int pdfCommand(const QStringList &args)
     report::Template printout;
     bool filled = false;
     if (args[0] == u"foglio") {
-        const auto record = readRecord<ServiceSheetRecord>(folder.file(sheet::kArchiveName), position);
-        if (!record) {
-            printErr(u"Nessun foglio di servizio in posizione "_qs + args[1] + u'.');
+        ServiceSheetRecord record;
+        if (readStored(folder, sheet::kArchiveName, position,
+                       u"Nessun foglio di servizio in posizione "_qs + args[1] + u'.', record))
             return 1;
-        }
         printout = printouts::serviceSheet();
-        filled = printouts::fillServiceSheet(printout, controlTexts(*record));
+        filled = printouts::fillServiceSheet(printout, controlTexts(record));
     } else if (args[0] == u"conducente") {
-        const auto record = readRecord<DriverRecord>(folder.file(driver::kArchiveName), position);
-        if (!record) {
-            printErr(u"Nessun conducente in posizione "_qs + args[1] + u'.');
+        DriverRecord record;
+        if (readStored(folder, driver::kArchiveName, position,
+                       u"Nessun conducente in posizione "_qs + args[1] + u'.', record))
             return 1;
-        }
         printout = printouts::driverRecord();
-        filled = printouts::fillDriverRecord(printout, controlTexts(*record), QDateTime::currentDateTime());
+        filled = printouts::fillDriverRecord(printout, controlTexts(record), QDateTime::currentDateTime());
     } else {
         return usage();
     }
@@ -186,8 +192,9 @@ int main(int argc, char *argv[])
         return checkCommand(args);
     if (command == u"pdf")
         return pdfCommand(args);
-    for (const auto &[name, run] : {std::pair{u"riepilogo", &cli::summaryCommand},
-                                    std::pair{u"cerca", &cli::searchCommand}, std::pair{u"export", &exportCommand}}) {
+    for (const auto &[name, run] :
+         {std::pair{u"riepilogo", &cli::summaryCommand}, std::pair{u"cerca", &cli::searchCommand},
+          std::pair{u"export", &exportCommand}}) {
         if (command == QStringView(name)) {
             const int code = run(args);
             return code == kUsageError ? usage() : code;

@@ -121,6 +121,27 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath(u"Navolta.pro"_qs))); // reading never creates
     }
 
+    // An archive that cannot be read is said as such, never as a record that is not there.
+    void pdfSaysWhyItCannotRead_data() { obstacle::addRows(); }
+    void pdfSaysWhyItCannotRead()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const obstacle::Placed placed(kind, ProgramFolder(dir.path()).file(sheet::kArchiveName),
+                                      ServiceSheetRecord().bytes());
+        QVERIFY(placed);
+        const QString out = dir.filePath(u"foglio.pdf"_qs);
+        const CliRun run = runCli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, out, dir.path()});
+        QVERIFY(obstacle::endedSoon(run));
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains("Impossibile leggere "), run.err.constData());
+        QVERIFY(!QFile::exists(out));
+
+        const CliRun nowhere = runCli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, out, dir.filePath(u"altrove"_qs)});
+        QCOMPARE(nowhere.code, 1);
+        QVERIFY(nowhere.err.contains("Cartella inesistente: "));
+    }
+
     void dumpNeverCreatesAnArchive()
     {
         QTemporaryDir dir;
