@@ -32,6 +32,8 @@ QFileDialog *createDialog(QWidget *parent, const QString &title, const QString &
     // label and matches "*" (the pattern in the last parentheses; its details are hidden).
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog->setNameFilter(allFilesLabel + u" (*)"_qs);
+    // Wide enough for every column (name, size, type, date) without cutting one.
+    dialog->resize(820, 480);
     return dialog;
 }
 

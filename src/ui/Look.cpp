@@ -70,6 +70,17 @@ void paintGradient(QWidget *w, const QColor &top = look::kSteelBlue, const QColo
 }
 } // namespace
 
+namespace {
+// A fixed window has no minimise button, but a window manager may draw one all the same. Minimised,
+// the window would leave nothing on screen to bring it back (a modal one blocking the program too),
+// so it comes back at once.
+void undoMinimise(QWidget *w, QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && w->isMinimized())
+        QTimer::singleShot(0, w, [w] { w->setWindowState(w->windowState() & ~Qt::WindowMinimized); });
+}
+} // namespace
+
 void GradientWidget::paintEvent(QPaintEvent *) { paintGradient(this); }
 
 WorkWindow::WorkWindow(const QString &caption, QWidget *parent)
@@ -91,6 +102,12 @@ FixedWindow::FixedWindow(const QString &caption, QSize clientSize) : GradientWid
 {
     look::makeFixed(this, caption, clientSize);
     look::centre(this);
+}
+
+void FixedWindow::changeEvent(QEvent *event)
+{
+    GradientWidget::changeEvent(event);
+    undoMinimise(this, event);
 }
 
 FixedDialog::FixedDialog(const QString &caption, QSize clientSize, QWidget *parent) : QDialog(parent)
@@ -115,8 +132,7 @@ void FixedDialog::closeEvent(QCloseEvent *event) { event->ignore(); }
 void FixedDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized())
-        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
+    undoMinimise(this, event);
 }
 
 void FixedDialog::setGradient(const QColor &top, const QColor &bottom)

@@ -66,6 +66,10 @@ class FixedWindow : public GradientWidget
     Q_OBJECT
 public:
     FixedWindow(const QString &caption, QSize clientSize);
+
+protected:
+    // A minimise from the title bar is undone at once, as in FixedDialog.
+    void changeEvent(QEvent *event) override;
 };
 
 // A fixed dialog: set size, single border, no title-bar buttons, gradient background.
@@ -82,9 +86,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     // Escape does not close it: only its own commands do.
     void keyPressEvent(QKeyEvent *event) override;
-    // Nor does the title bar, where a window manager draws buttons all the same: its close is
-    // refused, and a minimise is undone at once, since a hidden modal window would leave the
-    // program blocked with nothing on screen to bring it back.
+    // Nor does the title bar, where a window manager may draw buttons all the same: its close is
+    // refused and a minimise is undone at once.
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 

@@ -109,6 +109,18 @@ private Q_SLOTS:
         QVERIFY(m_messages->shown.isEmpty());
     }
 
+    // With no taskbar to bring them back, a minimised login or change window would leave nothing
+    // on screen: a minimise from the title bar is undone.
+    void fixedWindowsStayOnScreen()
+    {
+        login()->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!login()->isMinimized());
+        openChangeWindow();
+        change()->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!change()->isMinimized());
+        QVERIFY(change()->isVisible());
+    }
+
     void rightPasswordOpensTheLauncher_data()
     {
         QTest::addColumn<QString>("typed");
