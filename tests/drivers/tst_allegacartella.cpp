@@ -8,12 +8,16 @@
 #include "storage/Archives.h"
 #include "ui/Picture.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -329,6 +333,25 @@ private Q_SLOTS:
         QTRY_COMPARE(model->rowCount(root), 2);
         const QModelIndex dotless = model->index(m_source->filePath(u"LEGGIMI"_qs));
         QVERIFY(model->flags(dotless) & Qt::ItemIsEnabled);
+
+        // What the list shows of each entry is Italian: size, type and date.
+        QVERIFY(QDir(m_source->path()).mkdir(u"documenti"_qs));
+        auto *proxy = dialog->proxyModel();
+        QVERIFY(proxy);
+        const auto shown = [&](const QString &name, int column) {
+            return proxy->mapFromSource(model->index(m_source->filePath(name), column)).data().toString();
+        };
+        QTRY_COMPARE(shown(u"documenti"_qs, 2), u"Cartella"_qs);
+        QCOMPARE(shown(u"a.pdf"_qs, 1), u"1 byte"_qs);
+        QCOMPARE(shown(u"a.pdf"_qs, 2), u"File pdf"_qs);
+        QCOMPARE(shown(u"LEGGIMI"_qs, 2), u"File"_qs);
+        QCOMPARE(shown(u"a.pdf"_qs, 3),
+                 QFileInfo(m_source->filePath(u"a.pdf"_qs)).lastModified().toString(u"dd/MM/yyyy HH:mm"_qs));
+        // Choosing still works through the Italian columns.
+        auto *list = dialog->findChild<QListView *>(u"listView"_qs);
+        QVERIFY(list);
+        list->setCurrentIndex(proxy->mapFromSource(dotless));
+        QTRY_COMPARE(dialog->selectedFiles(), QStringList{m_source->filePath(u"LEGGIMI"_qs)});
     }
 };
 
