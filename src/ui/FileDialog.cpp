@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 
 namespace FileDialog {
 
@@ -83,6 +85,11 @@ QFileDialog *createDialog(QWidget *parent, const QString &title, const QString &
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog->setNameFilter(allFilesLabel + u" (*)"_qs);
     dialog->setProxyModel(new ItalianColumns(dialog));
+    if (auto *details = dialog->findChild<QTreeView *>(u"treeView"_qs)) {
+        int column = 0;
+        for (int width : {320, 90, 100, 130})
+            details->header()->resizeSection(column++, width);
+    }
     // Wide enough for every column (name, size, type, date) without cutting one.
     dialog->resize(820, 480);
     return dialog;
