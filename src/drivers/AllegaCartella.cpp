@@ -2,6 +2,7 @@
 
 #include "app/OpenURL.h"
 #include "storage/Cp1252.h"
+#include "storage/RegularFile.h"
 #include "storage/Text.h"
 #include "ui/Banner.h"
 #include "ui/FileDialog.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace attachments {
 
@@ -57,25 +57,16 @@ bool copyWhole(const QString &from, const QString &to)
     QFile source(from);
     if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = source.read(block.data(), block.size());
-        if (n == 0)
-            break;
-        // Every write is checked: on this Qt, commit() alone would rename a short file into place.
-        if (n < 0 || target.write(block.constData(), n) != n) {
-            target.cancelWriting();
-            return false;
+    return regularfile::replaceWith(to, [&source](QIODevice &out) {
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const qint64 n = source.read(block.data(), block.size());
+            if (n == 0)
+                return true;
+            if (n < 0 || out.write(block.constData(), n) != n)
+                return false;
         }
-    }
-    if (!target.flush()) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
+    });
 }
 
 } // namespace attachments

@@ -3,8 +3,9 @@
 #include "export/ExportModel.h"
 #include "export/Html.h"
 #include "storage/Cp1252.h"
+#include "storage/RegularFile.h"
 
-#include <QSaveFile>
+#include <QIODevice>
 
 namespace exports {
 
@@ -98,18 +99,14 @@ WriteResult writeDocument(QIODevice &out, const ExportModel &model, const Progre
 
 WriteResult saveDocument(const QString &path, const ExportModel &model, const Progress &progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return WriteResult::Failed;
-    WriteResult result = writeDocument(file, model, progress);
-    // On this Qt, commit() alone does not notice a write that failed: check before renaming.
-    if (result == WriteResult::Written && !file.flush())
-        result = WriteResult::Failed;
-    if (result != WriteResult::Written) {
-        file.cancelWriting();
-        return result;
-    }
-    return file.commit() ? WriteResult::Written : WriteResult::Failed;
+    WriteResult result = WriteResult::Failed;
+    const bool saved = regularfile::replaceWith(path, [&](QIODevice &out) {
+        result = writeDocument(out, model, progress);
+        return result == WriteResult::Written;
+    });
+    if (saved)
+        return WriteResult::Written;
+    return result == WriteResult::Cancelled ? WriteResult::Cancelled : WriteResult::Failed;
 }
 
 } // namespace exports

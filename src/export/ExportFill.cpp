@@ -11,7 +11,7 @@ constexpr qint64 kRowsPerProgress = 1000;
 
 bool fillFromArchive(ExportModel &model, ArchiveFile &archive, const Progress &progress)
 {
-    const bool opened = archive.open();
+    const bool opened = archive.isOpen() || archive.open();
     model.beginFill(opened ? archive.count() : 0);
     bool complete = opened && archive.forEach([&](qint64 position, QByteArrayView record) {
         model.appendRecord(record);

@@ -87,24 +87,29 @@ QByteArrayView ExportModel::slot(qint64 row, int slot) const
     return QByteArrayView(chunk).sliced(at + 1, static_cast<unsigned char>(chunk[at]));
 }
 
-void ExportModel::appendJoined(html::Sink &out, qint64 row, int column) const
+namespace {
+// A column's fields joined with single spaces; `field` gives the stored bytes of a slot. The join
+// is not trimmed: it begins or ends with a space where a field is empty, as the grid shows it.
+template <class FieldAt>
+QByteArrayView joined(html::Sink &out, const std::array<int, 3> &slots, FieldAt field)
 {
-    const std::array<int, 3> &slots = m_columnSlots[size_t(column)];
+    out.clear();
     for (int i = 0; i < 3 && slots[i] >= 0; ++i) {
         if (i > 0)
             out.append(' ');
-        out.append(slot(row, slots[i]));
+        out.append(field(slots[i]));
     }
+    return out.bytes();
 }
+} // namespace
 
 QString ExportModel::cellText(qint64 row, int column) const
 {
     const auto edit = m_edits.constFind(editKey(row, column));
     if (edit != m_edits.cend())
         return *edit;
-    html::Sink joined;
-    appendJoined(joined, row, column);
-    return cp1252::decode(joined.bytes());
+    html::Sink buffer;
+    return cp1252::decode(joined(buffer, m_columnSlots[size_t(column)], [&](int s) { return slot(row, s); }));
 }
 
 void ExportModel::appendExportRow(html::Sink &out, qint64 row, QByteArrayView open,
@@ -119,7 +124,7 @@ void ExportModel::appendExportRow(html::Sink &out, qint64 row, QByteArrayView op
         fields[s] = QByteArrayView(at + 1, length);
         at += 1 + length;
     }
-    html::Sink joined;
+    html::Sink buffer;
     for (int c = 0; c < int(m_columnSlots.size()); ++c) {
         out.append(open);
         const auto edit = m_edits.isEmpty() ? m_edits.cend() : m_edits.constFind(editKey(row, c));
@@ -128,14 +133,9 @@ void ExportModel::appendExportRow(html::Sink &out, qint64 row, QByteArrayView op
         } else if (const std::array<int, 3> &slots = m_columnSlots[size_t(c)]; slots[1] < 0) {
             html::appendEscaped(out, fields[size_t(slots[0])]);
         } else {
-            // A join begins or ends with a space where a field is empty; the exported cell is trimmed.
-            joined.clear();
-            for (int i = 0; i < 3 && slots[i] >= 0; ++i) {
-                if (i > 0)
-                    joined.append(' ');
-                joined.append(fields[size_t(slots[i])]);
-            }
-            html::appendEscaped(out, text::trimmedBytes(joined.bytes()));
+            // The exported cell is the grid's, trimmed.
+            html::appendEscaped(
+                out, text::trimmedBytes(joined(buffer, slots, [&](int s) { return fields[size_t(s)]; })));
         }
         out.append(close);
     }

@@ -48,8 +48,6 @@ public:
 private:
     // The stored bytes of one field of a row.
     QByteArrayView slot(qint64 row, int slot) const;
-    // The join of a column's fields, untrimmed, in Windows-1252.
-    void appendJoined(html::Sink &out, qint64 row, int column) const;
     static quint64 editKey(qint64 row, int column) { return quint64(row) << 8 | quint64(column); }
 
     const ExportSet *m_set;

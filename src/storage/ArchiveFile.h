@@ -48,6 +48,7 @@ public:
     Opened openForReading();
 
     void close();
+    bool isOpen() const { return m_fd >= 0; }
 
     // Whole records in the file; a partial tail does not count.
     qint64 count() const;

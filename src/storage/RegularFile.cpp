@@ -62,17 +62,23 @@ ReadStatus readAll(const QString &path, qint64 maxBytes, QByteArray &contents)
     return status;
 }
 
-bool replaceContents(const QString &path, QByteArrayView contents)
+bool replaceWith(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(contents.data(), contents.size()) != contents.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
+    if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+bool replaceContents(const QString &path, QByteArrayView contents)
+{
+    return replaceWith(path, [contents](QIODevice &out) {
+        return out.write(contents.data(), contents.size()) == contents.size();
+    });
 }
 
 } // namespace regularfile

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
+class QIODevice;
+
+#include <functional>
 
 // Opening files that only ever should be plain files. A FIFO, a device or a folder put where a
 // data file belongs would hang a read or feed it endless bytes, so every open is non-blocking and
@@ -25,9 +27,11 @@ enum class ReadStatus
 // Reads a whole regular file of at most maxBytes bytes.
 ReadStatus readAll(const QString &path, qint64 maxBytes, QByteArray &contents);
 
-// Replaces a file's whole contents through a temporary file beside it and an atomic rename. Every
-// write and the flush are checked before the rename (QSaveFile::commit() alone renames even after
-// a write that failed for lack of space), so on failure the old file is left whole.
+// Replaces a file's whole contents through a temporary file beside it and an atomic rename.
+// `write` puts the new contents into the device and returns false to give up. Every write and the
+// flush are checked before the rename (QSaveFile::commit() alone renames even after a write that
+// failed for lack of space), so on failure, or when `write` gives up, the old file is left whole.
+bool replaceWith(const QString &path, const std::function<bool(QIODevice &)> &write);
 bool replaceContents(const QString &path, QByteArrayView contents);
 
 } // namespace regularfile
