@@ -70,8 +70,7 @@ bool Matcher::matches(QByteArrayView record) const
     for (const Criterion &c : m_criteria) {
         if (!c.encodable)
             return false;
-        const int length = std::min(int(static_cast<unsigned char>(record[c.offset])), c.capacity);
-        if (!lines::containsFolded(record.sliced(c.offset + 1, length), c.needle))
+        if (!lines::containsFolded(storedBytes(record, c.offset, c.capacity), c.needle))
             return false;
     }
     return true;
