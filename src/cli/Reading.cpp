@@ -26,9 +26,9 @@ bool folderExists(const QString &path)
     return false;
 }
 
-namespace {
+QString busyReason() { return u"l'archivio è in uso da un altro programma o non si lascia leggere"_qs; }
 
-const QString kBusy = u"l'archivio è in uso da un altro programma o non si lascia leggere"_qs;
+namespace {
 
 bool cannotRead(const ArchiveFile &archive, const QString &reason)
 {
@@ -66,7 +66,7 @@ bool scanArchive(ArchiveFile &archive, const std::function<void(qint64, QByteArr
             return true;
         }))
         return true;
-    return cannotRead(archive, kBusy);
+    return cannotRead(archive, busyReason());
 }
 
 bool readRecord(ArchiveFile &archive, qint64 position, QByteArray &record)
@@ -77,7 +77,7 @@ bool readRecord(ArchiveFile &archive, qint64 position, QByteArray &record)
         return false;
     if (missing || position < 1 || position > archive.count())
         return true;
-    return archive.read(position, record) || cannotRead(archive, kBusy);
+    return archive.read(position, record) || cannotRead(archive, busyReason());
 }
 
 } // namespace cli

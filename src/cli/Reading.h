@@ -19,6 +19,9 @@ void printErr(const QString &text);
 // The folder named on the command line, or the running program's own when none is.
 ProgramFolder folderOr(const QString &given);
 
+// Why an archive held by another program past the lock wait cannot be read.
+QString busyReason();
+
 // True when the folder exists; otherwise says so.
 bool folderExists(const QString &path);
 

@@ -1,8 +1,11 @@
 // navolta-cli: headless companion commands for a Navolta program folder.
 #include "checks/Verdicts.h"
+#include "cli/BackupCommand.h"
 #include "cli/ExportCommand.h"
+#include "cli/PdfCommands.h"
 #include "cli/Reading.h"
 #include "cli/SearchCommands.h"
+#include "cli/VerifyCommand.h"
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
@@ -28,6 +31,9 @@ int usage()
                "      controlla il valore: esce con 0 se valido, 1 se errato\n"
                "  navolta-cli pdf foglio|conducente POSIZIONE FILE.pdf [CARTELLA]\n"
                "      scrive in PDF la stampa della scheda in quella posizione\n"
+               "  navolta-cli pdf fogli|conducenti FILE.pdf [CARTELLA] [--da N] [--a M]\n"
+               "      scrive in un solo PDF la stampa di ogni scheda, nell'ordine dell'archivio\n"
+               "      (con --da e --a solo le posizioni da N a M)\n"
                "  navolta-cli riepilogo servizio|ferie|trasferte|fogli-aperti [CARTELLA]\n"
                "      stampa le righe del riepilogo, nell'ordine della finestra\n"
                "  navolta-cli cerca fogli|conducenti [--CAMPO TESTO]... [CARTELLA]\n"
@@ -35,9 +41,15 @@ int usage()
                "      (fogli: numero tipo id prenotazione conducente codfisc targa committente\n"
                "      prelevamento arrivo; conducenti: conducente codfisc patenti citta veicolo\n"
                "      targa marca modello programma note)\n"
-               "  navolta-cli export fogli|conducenti FILE [CARTELLA]\n"
+               "  navolta-cli export fogli|conducenti FILE [CARTELLA] [--formato xls|xlsx|csv]\n"
                "      scrive in FILE il foglio di lavoro di Navolta.pro o Conducenti.pro,\n"
-               "      come l'esportazione in Excel del programma\n"
+               "      come l'esportazione in Excel del programma; il formato segue l'estensione\n"
+               "      (.xlsx, .csv, altrimenti .xls); FILE \"-\" scrive sullo standard output\n"
+               "  navolta-cli backup DESTINAZIONE [CARTELLA]\n"
+               "      copia archivi, file INI, password, allegati ed esportazioni nella cartella\n"
+               "      nuova DESTINAZIONE, con SHA256SUMS, e rilegge la copia per verificarla\n"
+               "  navolta-cli verifica [CARTELLA]\n"
+               "      controlla gli archivi senza modificarli: esce con 0 se integri, 1 se danneggiati\n"
                "  navolta-cli --version\n"
                "La CARTELLA predefinita è quella del programma.\n",
                stderr);
@@ -190,11 +202,16 @@ int main(int argc, char *argv[])
         return dumpCommand(args);
     if (command == u"check")
         return checkCommand(args);
+    if (command == u"pdf" && !args.isEmpty() && (args[0] == u"fogli" || args[0] == u"conducenti")) {
+        const int code = cli::pdfAllCommand(args);
+        return code == kUsageError ? usage() : code;
+    }
     if (command == u"pdf")
         return pdfCommand(args);
     for (const auto &[name, run] :
          {std::pair{u"riepilogo", &cli::summaryCommand}, std::pair{u"cerca", &cli::searchCommand},
-          std::pair{u"export", &exportCommand}}) {
+          std::pair{u"export", &exportCommand}, std::pair{u"backup", &cli::backupCommand},
+          std::pair{u"verifica", &cli::verifyCommand}}) {
         if (command == QStringView(name)) {
             const int code = run(args);
             return code == kUsageError ? usage() : code;

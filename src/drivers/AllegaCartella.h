@@ -12,7 +12,7 @@ class QPushButton;
 // The attachment folder and the names its copies are stored under.
 namespace attachments {
 
-inline constexpr char16_t kFolder[] = u"Documenti_Allegati";
+inline constexpr auto &kFolder = files::kAttachments;
 
 // The name a chosen file is copied under: one the record stores exactly. Characters the code page
 // lacks become "_", and a name longer than a field holds is shortened, keeping its extension.

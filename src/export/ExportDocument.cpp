@@ -1,5 +1,6 @@
 #include "export/ExportDocument.h"
 
+#include "export/ExportFormats.h"
 #include "export/ExportModel.h"
 #include "export/Html.h"
 #include "storage/Cp1252.h"
@@ -11,7 +12,6 @@ namespace exports {
 
 namespace {
 
-constexpr qsizetype kBlockBytes = 1 << 20;
 constexpr qint64 kRowsPerProgress = 1000;
 
 constexpr char kHeaderPieces[] =
@@ -45,16 +45,6 @@ constexpr char kHeaderPieces[] =
     "<table x:str>"
     "<tr>";
 
-// sdnum marks the cell as text for spreadsheets that ignore the table's x:str, so a postcode or a
-// phone number keeps its leading zeros.
-constexpr char kCellOpen[] = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
-constexpr char kCellClose[] = "</td>";
-
-bool writeAll(QIODevice &out, QByteArrayView bytes)
-{
-    return out.write(bytes.data(), bytes.size()) == bytes.size();
-}
-
 } // namespace
 
 QByteArray header(const ExportSet &set)
@@ -78,23 +68,16 @@ QByteArray header(const ExportSet &set)
 
 WriteResult writeDocument(QIODevice &out, const ExportModel &model, const Progress &progress)
 {
-    html::Sink block;
-    block.append(header(model.exportSet()));
+    const auto writer = DocumentWriter::create(Format::Xls, out, model.exportSet());
     const qint64 rows = model.records();
-    for (qint64 row = 0; row < rows; ++row) {
-        block.append("<tr>");
-        model.appendExportRow(block, row, kCellOpen, kCellClose);
-        block.append("</tr>");
-        if (block.size() >= kBlockBytes) {
-            if (!writeAll(out, block.bytes()))
-                return WriteResult::Failed;
-            block.clear();
-        }
-        if (progress && (row + 1) % kRowsPerProgress == 0 && !progress(row + 1))
+    for (qint64 row = 0; row < rows; row += kRowsPerProgress) {
+        const qint64 end = qMin(rows, row + kRowsPerProgress);
+        if (!writer->writeRows(model, row, end))
+            return WriteResult::Failed;
+        if (progress && end % kRowsPerProgress == 0 && !progress(end))
             return WriteResult::Cancelled;
     }
-    block.append(kFooter);
-    return writeAll(out, block.bytes()) ? WriteResult::Written : WriteResult::Failed;
+    return writer->finish() ? WriteResult::Written : WriteResult::Failed;
 }
 
 WriteResult saveDocument(const QString &path, const ExportModel &model, const Progress &progress)

@@ -87,36 +87,18 @@ QByteArrayView ExportModel::slot(qint64 row, int slot) const
     return QByteArrayView(chunk).sliced(at + 1, static_cast<unsigned char>(chunk[at]));
 }
 
-namespace {
-// A column's fields joined with single spaces; `field` gives the stored bytes of a slot. The join
-// is not trimmed: it begins or ends with a space where a field is empty, as the grid shows it.
-template <class FieldAt>
-QByteArrayView joined(html::Sink &out, const std::array<int, 3> &slots, FieldAt field)
-{
-    out.clear();
-    for (int i = 0; i < 3 && slots[i] >= 0; ++i) {
-        if (i > 0)
-            out.append(' ');
-        out.append(field(slots[i]));
-    }
-    return out.bytes();
-}
-} // namespace
-
 QString ExportModel::cellText(qint64 row, int column) const
 {
     const auto edit = m_edits.constFind(editKey(row, column));
     if (edit != m_edits.cend())
         return *edit;
     html::Sink buffer;
-    return cp1252::decode(joined(buffer, m_columnSlots[size_t(column)], [&](int s) { return slot(row, s); }));
+    return cp1252::decode(
+        exports::detail::joined(buffer, m_columnSlots[size_t(column)], [&](int s) { return slot(row, s); }));
 }
 
-void ExportModel::appendExportRow(html::Sink &out, qint64 row, QByteArrayView open,
-                                  QByteArrayView close) const
+void ExportModel::rowFields(qint64 row, RowFields &fields) const
 {
-    // Walk the row's fields once rather than once per cell.
-    std::array<QByteArrayView, kMaxStoredFields> fields;
     const quint64 place = m_rows[size_t(row)];
     const char *at = m_chunks[size_t(place >> 32)].constData() + (place & 0xFFFFFFFFu);
     for (size_t s = 0; s < m_storedFields.size(); ++s) {
@@ -124,21 +106,23 @@ void ExportModel::appendExportRow(html::Sink &out, qint64 row, QByteArrayView op
         fields[s] = QByteArrayView(at + 1, length);
         at += 1 + length;
     }
-    html::Sink buffer;
-    for (int c = 0; c < int(m_columnSlots.size()); ++c) {
-        out.append(open);
-        const auto edit = m_edits.isEmpty() ? m_edits.cend() : m_edits.constFind(editKey(row, c));
-        if (edit != m_edits.cend()) {
-            html::appendEscaped(out, *edit);
-        } else if (const std::array<int, 3> &slots = m_columnSlots[size_t(c)]; slots[1] < 0) {
-            html::appendEscaped(out, fields[size_t(slots[0])]);
-        } else {
-            // The exported cell is the grid's, trimmed.
-            html::appendEscaped(
-                out, text::trimmedBytes(joined(buffer, slots, [&](int s) { return fields[size_t(s)]; })));
-        }
-        out.append(close);
-    }
+}
+
+void ExportModel::appendExportRow(html::Sink &out, qint64 row, QByteArrayView open,
+                                  QByteArrayView close) const
+{
+    forEachExportCell(
+        row,
+        [&](QByteArrayView cell) {
+            out.append(open);
+            html::appendEscaped(out, cell);
+            out.append(close);
+        },
+        [&](const QString &cell) {
+            out.append(open);
+            html::appendEscaped(out, QStringView(cell));
+            out.append(close);
+        });
 }
 
 qint64 ExportModel::memoryBytes() const

@@ -26,14 +26,21 @@ void appendEscaped(Sink &out, QByteArrayView cp1252)
 {
     constexpr qsizetype kLongestEntity = 6;
     char *to = out.room(cp1252.size() * kLongestEntity);
-    for (const char c : cp1252) {
-        const quint8 entity = kEntityOf[static_cast<unsigned char>(c)];
-        if (entity == 0) {
-            *to++ = c;
-            continue;
-        }
-        std::memcpy(to, kEntities[entity].data(), size_t(kEntities[entity].size()));
-        to += kEntities[entity].size();
+    const char *from = cp1252.data();
+    const char *const end = from + cp1252.size();
+    while (from < end) {
+        // The run up to the next byte that needs an entity goes over in one copy: most cells have none.
+        const char *special = from;
+        while (special < end && kEntityOf[static_cast<unsigned char>(*special)] == 0)
+            ++special;
+        std::memcpy(to, from, size_t(special - from));
+        to += special - from;
+        if (special == end)
+            break;
+        const QByteArrayView entity = kEntities[kEntityOf[static_cast<unsigned char>(*special)]];
+        std::memcpy(to, entity.data(), size_t(entity.size()));
+        to += entity.size();
+        from = special + 1;
     }
     out.used(to);
 }

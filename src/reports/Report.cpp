@@ -142,28 +142,32 @@ int flags(Align a)
 
 } // namespace
 
-bool render(const QList<PreparedPage> &sheets, QPagedPaintDevice *device)
+Renderer::Renderer(QPagedPaintDevice *device) : m_device(device), m_painter(std::make_unique<QPainter>()) {}
+
+Renderer::~Renderer()
 {
-    if (sheets.isEmpty())
-        return false;
+    if (m_painter->isActive())
+        m_painter->end();
+}
+
+bool Renderer::add(const QList<PreparedPage> &sheets)
+{
     auto layoutOf = [](const Page &p) {
         return QPageLayout(QPageSize(p.size), p.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     };
-    device->setPageLayout(layoutOf(*sheets.first().page));
-    QPainter painter;
-    if (!painter.begin(device))
-        return false;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-
+    QPainter &painter = *m_painter;
     for (qsizetype s = 0; s < sheets.size(); ++s) {
         const Page &page = *sheets[s].page;
-        if (s > 0) {
-            device->setPageLayout(layoutOf(page));
-            if (!device->newPage())
+        m_device->setPageLayout(layoutOf(page));
+        if (m_sheets++ == 0) {
+            if (!painter.begin(m_device))
                 return false;
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+        } else if (!m_device->newPage()) {
+            return false;
         }
-        const qreal dotsPerMm = device->logicalDpiX() / 25.4;
+        const qreal dotsPerMm = m_device->logicalDpiX() / 25.4;
         auto px = [dotsPerMm](qreal mm) { return mm * dotsPerMm; };
         for (const PreparedPage::Placed &placed : sheets[s].bands) {
             const QPointF origin(page.margins.left(), page.margins.top() + placed.top);
@@ -208,7 +212,15 @@ bool render(const QList<PreparedPage> &sheets, QPagedPaintDevice *device)
             }
         }
     }
-    return painter.end();
+    return true;
+}
+
+bool Renderer::finish() { return m_sheets > 0 && m_painter->end(); }
+
+bool render(const QList<PreparedPage> &sheets, QPagedPaintDevice *device)
+{
+    Renderer renderer(device);
+    return renderer.add(sheets) && renderer.finish();
 }
 
 } // namespace report

@@ -9,7 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QPagedPaintDevice;
+class QPainter;
 
 // A small report engine that works in millimetres. A template is made of pages; a page stacks
 // bands from the top of its printable area; a band holds rectangles, lines and named text objects
@@ -124,6 +127,26 @@ private:
 // (a printer must be in full-page mode).
 // False when the device cannot be painted on.
 bool render(const QList<PreparedPage> &sheets, QPagedPaintDevice *device);
+
+// The same for a long document, a batch of sheets at a time: only the batch at hand is in memory.
+class Renderer
+{
+public:
+    explicit Renderer(QPagedPaintDevice *device);
+    ~Renderer();
+    Renderer(const Renderer &) = delete;
+    Renderer &operator=(const Renderer &) = delete;
+
+    // Draws the sheets after those already drawn. False when the device cannot be painted on.
+    bool add(const QList<PreparedPage> &sheets);
+    // Ends the document; false when it has no sheet or the device failed.
+    bool finish();
+
+private:
+    QPagedPaintDevice *m_device;
+    std::unique_ptr<QPainter> m_painter;
+    qint64 m_sheets = 0;
+};
 
 // Registers the metric twins (Liberation, DejaVu) for the font names the templates use.
 void registerFontSubstitutes();

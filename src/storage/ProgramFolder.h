@@ -23,4 +23,6 @@ namespace files {
 inline constexpr char16_t kSettings[] = u"Navolta.ini";
 inline constexpr char16_t kPassword[] = u"unins000.dll";
 inline constexpr char16_t kGuide[] = u"Guida.pdf";
+// The copies of the drivers' attached documents.
+inline constexpr char16_t kAttachments[] = u"Documenti_Allegati";
 } // namespace files

@@ -51,7 +51,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("says");
-        QTest::newRow("unknown command") << QStringList{u"stampa"_qs} << QByteArray("Comando sconosciuto: stampa");
+        QTest::newRow("unknown command")
+            << QStringList{u"stampa"_qs} << QByteArray("Comando sconosciuto: stampa");
         QTest::newRow("unknown search field")
             << QStringList{u"cerca"_qs, u"fogli"_qs, u"--colore"_qs, u"blu"_qs}
             << QByteArray("Campo di ricerca sconosciuto: --colore");
@@ -63,7 +64,8 @@ private Q_SLOTS:
         const CliRun run = runCli(args);
         QCOMPARE(run.code, 2);
         QVERIFY(run.err.startsWith(says + '\n'));
-        for (const char *command : {"dump", "check", "pdf", "riepilogo", "cerca", "export", "--version"})
+        for (const char *command : {"dump", "check", "pdf foglio", "pdf fogli", "riepilogo", "cerca",
+                                    "export", "backup", "verifica", "--version"})
             QVERIFY2(run.err.contains(QByteArray("navolta-cli ") + command), command);
     }
 
@@ -119,6 +121,83 @@ private Q_SLOTS:
         run = runCli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, out, dir.path()});
         QCOMPARE(run.code, 1);
         QVERIFY(!QFile::exists(dir.filePath(u"Navolta.pro"_qs))); // reading never creates
+    }
+
+    // Every sheet in one PDF, two pages each in archive order; --da and --a pick positions.
+    void pdfOfEveryRecord_data()
+    {
+        QTest::addColumn<QStringList>("range");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("all") << QStringList() << QStringList{u"N-1"_qs, u"N-2"_qs, u"N-3"_qs};
+        QTest::newRow("from 2") << QStringList{u"--da"_qs, u"2"_qs} << QStringList{u"N-2"_qs, u"N-3"_qs};
+        QTest::newRow("2 to 2") << QStringList{u"--da"_qs, u"2"_qs, u"--a"_qs, u"2"_qs}
+                                << QStringList{u"N-2"_qs};
+        QTest::newRow("to past the end")
+            << QStringList{u"--a"_qs, u"9"_qs} << QStringList{u"N-1"_qs, u"N-2"_qs, u"N-3"_qs};
+    }
+    void pdfOfEveryRecord()
+    {
+        QFETCH(QStringList, range);
+        QFETCH(QStringList, numbers);
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        {
+            ArchiveFile a = sheetArchive(folder);
+            QVERIFY(a.open());
+            for (int n = 1; n <= 3; ++n) {
+                ServiceSheetRecord r;
+                r.setText(sheet::Field::Numero, u"N-"_qs + QString::number(n));
+                QCOMPARE(a.append(r.bytes()), n);
+            }
+        }
+        const QString out = dir.filePath(u"fogli.pdf"_qs);
+        const CliRun run = runCli(QStringList{u"pdf"_qs, u"fogli"_qs, out, dir.path()} + range);
+        QCOMPARE(run.code, 0);
+        QVERIFY(!run.err.contains("Scheda")); // no progress when stderr is not a terminal
+        const PdfText pdf = PdfText::read(out);
+        QCOMPARE(pdf.pages, 2 * int(numbers.size()));
+        for (int i = 0; i < numbers.size(); ++i) {
+            QVERIFY2(!pdf.find(2 * i + 1, numbers[i]).isNull(), qPrintable(numbers[i]));
+            for (const QString &other : numbers)
+                QVERIFY(other == numbers[i] || pdf.find(2 * i + 1, other).isNull());
+        }
+    }
+
+    void pdfOfEveryRecordRefuses_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("says");
+        QTest::newRow("no drivers") << QStringList{u"conducenti"_qs, u"{out}"_qs, u"{dir}"_qs} << 1
+                                    << QByteArray("Nessun conducente da stampare.");
+        QTest::newRow("past the last sheet")
+            << QStringList{u"fogli"_qs, u"{out}"_qs, u"{dir}"_qs, u"--da"_qs, u"2"_qs} << 1
+            << QByteArray("Nessun foglio di servizio da stampare.");
+        QTest::newRow("position 0") << QStringList{u"fogli"_qs, u"{out}"_qs, u"{dir}"_qs, u"--da"_qs, u"0"_qs}
+                                    << 2 << QByteArray("Uso:");
+        QTest::newRow("range backwards")
+            << QStringList{u"fogli"_qs, u"{out}"_qs, u"--da"_qs, u"3"_qs, u"--a"_qs, u"2"_qs} << 2
+            << QByteArray("Uso:");
+    }
+    void pdfOfEveryRecordRefuses()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QByteArray, says);
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        {
+            ArchiveFile a = sheetArchive(folder);
+            QVERIFY(a.open());
+            QCOMPARE(a.append(ServiceSheetRecord().bytes()), 1);
+        }
+        const QString out = dir.filePath(u"x.pdf"_qs);
+        args.replaceInStrings(u"{out}"_qs, out).replaceInStrings(u"{dir}"_qs, dir.path());
+        const CliRun run = runCli(QStringList{u"pdf"_qs} + args);
+        QCOMPARE(run.code, code);
+        QVERIFY2(run.err.contains(says), run.err.constData());
+        QVERIFY(!QFile::exists(out));
+        QVERIFY(!QFile::exists(folder.file(driver::kArchiveName)));
     }
 
     // An archive that cannot be read is said as such, never as a record that is not there.

@@ -4,15 +4,179 @@
 #include "export/ExportFill.h"
 #include "export/ExportModel.h"
 #include "storage/Archives.h"
+#include "storage/Text.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
 CliRun cli(const QStringList &args) { return runCli(QStringList{u"export"_qs} + args); }
+
+using Grid = QList<QStringList>;
+
+// The title row, then every cell as the export writes it: the grid's text, trimmed.
+Grid expectedCells(const ExportSet &set, const ProgramFolder &folder)
+{
+    Grid grid{{}};
+    for (const ExportColumn &column : set.columns)
+        grid[0] << QString::fromUtf16(column.title);
+    ExportModel model(set);
+    ArchiveFile archive(folder.file(set.archiveName), set.layout->size());
+    if (!exports::fillFromArchive(model, archive))
+        return {};
+    for (qint64 row = 0; row < model.records(); ++row) {
+        grid << QStringList();
+        for (int c = 0; c < int(set.columns.size()); ++c)
+            grid.last() << text::trimmed(model.cellText(row, c));
+    }
+    return grid;
+}
+
+// RFC 4180 with ";" between cells, after the UTF-8 byte order mark; every line must end in CRLF.
+Grid parseCsv(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF") || !bytes.endsWith("\r\n"))
+        return {};
+    const QString text = QString::fromUtf8(bytes.sliced(3));
+    Grid grid{{}};
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
+                cell += text[++i];
+            else if (c == u'"')
+                quoted = false;
+            else
+                cell += c;
+        } else if (c == u'"' && cell.isEmpty()) {
+            quoted = true;
+        } else if (c == u';') {
+            grid.last() << std::exchange(cell, {});
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            grid.last() << std::exchange(cell, {});
+            grid << QStringList();
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            return {}; // a bare line break outside quotes
+        } else {
+            cell += c;
+        }
+    }
+    grid.removeLast();
+    return grid;
+}
+
+QByteArray unzipped(const QString &zip, const QString &member)
+{
+    QProcess unzip;
+    unzip.start(u"unzip"_qs, {u"-p"_qs, zip, member});
+    unzip.waitForFinished();
+    return unzip.readAllStandardOutput();
+}
+
+// The workbook's only sheet read back: its name, its cells (every one an inline text), its column
+// widths in pixels, the frozen title row and the filter over every row and column.
+struct Workbook
+{
+    QString sheetName;
+    Grid cells;
+    QList<int> widths;
+    bool titleFrozen = false;
+    QString filter;
+    bool allText = true;
+};
+
+int columnOf(QStringView ref)
+{
+    int column = 0;
+    for (const QChar c : ref) {
+        if (!c.isLetter())
+            break;
+        column = column * 26 + (c.unicode() - u'A' + 1);
+    }
+    return column - 1;
+}
+
+Workbook readXlsx(const QString &path)
+{
+    Workbook book;
+    QXmlStreamReader workbook(unzipped(path, u"xl/workbook.xml"_qs));
+    while (workbook.readNextStartElement() || !workbook.atEnd()) {
+        if (workbook.isStartElement() && workbook.name() == u"sheet")
+            book.sheetName = workbook.attributes().value(QLatin1StringView("name")).toString();
+    }
+    QXmlStreamReader xml(unzipped(path, u"xl/worksheets/sheet1.xml"_qs));
+    while (!xml.atEnd()) {
+        if (!xml.readNext() || !xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"row") {
+            // A row with no cell is not written at all.
+            while (book.cells.size() < a.value(QLatin1StringView("r")).toInt())
+                book.cells << QStringList();
+        } else if (xml.name() == u"c") {
+            book.allText = book.allText && a.value(QLatin1StringView("t")) == u"inlineStr";
+            const int column = columnOf(a.value(QLatin1StringView("r")));
+            while (book.cells.last().size() < column)
+                book.cells.last() << QString();
+            book.cells.last() << QString();
+        } else if (xml.name() == u"t") {
+            // Control characters XML cannot carry are written as _xHHHH_.
+            static const QRegularExpression escaped(u"_x([0-9A-F]{4})_"_qs);
+            QString text = xml.readElementText();
+            for (QRegularExpressionMatch m; (m = escaped.match(text)).hasMatch();)
+                text.replace(m.capturedStart(), m.capturedLength(),
+                             QChar(m.captured(1).toUShort(nullptr, 16)));
+            book.cells.last().last() = text;
+        } else if (xml.name() == u"col") {
+            // A width is stored in characters of the default font, 7 pixels each, padding included.
+            book.widths << qRound(a.value(QLatin1StringView("width")).toDouble() * 7);
+        } else if (xml.name() == u"pane") {
+            book.titleFrozen = a.value(QLatin1StringView("ySplit")) == u"1" &&
+                               a.value(QLatin1StringView("state")) == u"frozen";
+        } else if (xml.name() == u"autoFilter") {
+            book.filter = a.value(QLatin1StringView("ref")).toString();
+        }
+    }
+    return xml.hasError() ? Workbook() : book;
+}
+
+// Cells made to trip a writer: accents, euro signs, quotes, separators, line breaks, leading
+// zeros, formulas and a phone number that a spreadsheet would read as a number.
+void writeTrickyArchives(const ProgramFolder &folder)
+{
+    ArchiveFile sheets = sheetArchive(folder);
+    QVERIFY(sheets.open());
+    ServiceSheetRecord s;
+    s.setText(sheet::Field::Numero, u"0012"_qs);
+    s.setText(sheet::Field::Conducente, u"Niccolò Forlì"_qs);
+    s.setText(sheet::Field::Committente, u"Hotel \"Bella Vista\"; Spa & <Terme> €"_qs);
+    s.setText(sheet::Field::Prelevamento, u"=SOMMA(A1:A3)"_qs);
+    s.setText(sheet::Field::Arrivo, u"+39 0543 123456"_qs);
+    s.setText(sheet::Field::Variazione, u"riga uno\r\nriga\x01due;\"tre\""_qs);
+    QCOMPARE(sheets.append(s.bytes()), 1);
+    QCOMPARE(sheets.append(ServiceSheetRecord().bytes()), 2);
+
+    ArchiveFile drivers = driverArchive(folder);
+    QVERIFY(drivers.open());
+    DriverRecord d;
+    d.setText(driver::Field::Conducente, u"D'Annunzio Gabriele"_qs);
+    d.setText(driver::Field::Cap, u"00184"_qs);
+    d.setText(driver::Field::Citta, u"Roma"_qs);
+    d.setText(driver::Field::Modello, u"Panda"_qs);
+    d.setText(driver::Field::Note, u"=1+1\nsecondo rigo"_qs);
+    d.setText(driver::Field::Ferie, driver::kYes);
+    d.setText(driver::Field::Trasferte, driver::kNo);
+    QCOMPARE(drivers.append(d.bytes()), 1);
+}
 
 } // namespace
 
@@ -49,6 +213,91 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(folder.file(sheet::kArchiveName)), archive);
     }
 
+    // Every format holds exactly the export's cells, chosen by the extension or by --formato, to a
+    // file or to standard output.
+    void formatsReadBack_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("format");
+        for (const QString &archive : {u"fogli"_qs, u"conducenti"_qs}) {
+            for (const QString &format : {u"xlsx"_qs, u"csv"_qs}) {
+                const QByteArray kind = archive.toLatin1() + ' ' + format.toLatin1();
+                QTest::newRow(kind + " by extension")
+                    << archive << u"uscita."_qs + format.toUpper() << QString();
+                QTest::newRow(kind + " by option") << archive << u"uscita.txt"_qs << format;
+                QTest::newRow(kind + " to stdout") << archive << u"-"_qs << format;
+            }
+        }
+    }
+    void formatsReadBack()
+    {
+        QFETCH(QString, archive);
+        QFETCH(QString, file);
+        QFETCH(QString, format);
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        writeTrickyArchives(folder);
+        const ExportSet &set = archive == u"fogli" ? exports::sheets() : exports::drivers();
+
+        const QString out = file == u"-" ? file : dir.filePath(file);
+        QStringList args{archive, out, dir.path()};
+        if (!format.isEmpty())
+            args << u"--formato"_qs << format;
+        const CliRun run = cli(args);
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.err, QByteArray());
+        QString written = out;
+        if (file == u"-") {
+            written = dir.filePath(u"stdout"_qs);
+            writeFileBytes(written, run.out);
+        } else {
+            QVERIFY(run.out.isEmpty());
+        }
+
+        const Grid expected = expectedCells(set, folder);
+        QCOMPARE(expected.size(), archive == u"fogli" ? 3 : 2);
+        if (format == u"csv" || file.endsWith(u".CSV")) {
+            QCOMPARE(parseCsv(fileBytes(written)), expected);
+            return;
+        }
+        Workbook book = readXlsx(written);
+        QCOMPARE(book.sheetName, QString::fromUtf16(set.worksheet));
+        const QChar lastColumn(u'A' + int(set.columns.size()) - 1);
+        QCOMPARE(book.filter, u"A1:"_qs + lastColumn + QString::number(expected.size()));
+        QVERIFY(book.cells.size() <= expected.size());
+        book.cells.resize(expected.size()); // the filter covers the empty rows at the end
+        for (qsizetype r = 0; r < expected.size(); ++r) {
+            QStringList row = book.cells[r];
+            while (row.size() < expected[r].size()) // an empty cell is not written
+                row << QString();
+            QCOMPARE(row, expected[r]);
+        }
+        QVERIFY(book.allText);
+        QVERIFY(book.titleFrozen);
+        QList<int> widths;
+        for (const ExportColumn &column : set.columns)
+            widths << column.width;
+        QCOMPARE(book.widths, widths);
+    }
+
+    // The worksheet document is the same whether the name asks for it, the option does, or it goes
+    // to standard output.
+    void xlsEverywhereIsTheSameDocument()
+    {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        writeTrickyArchives(folder);
+        const QString xls = dir.filePath(u"a.xls"_qs);
+        QCOMPARE(cli({u"fogli"_qs, xls, dir.path()}).code, 0);
+        const QString other = dir.filePath(u"b.dat"_qs);
+        QCOMPARE(cli({u"fogli"_qs, other, dir.path()}).code, 0);
+        const CliRun out = cli({u"--formato"_qs, u"XLS"_qs, u"fogli"_qs, u"-"_qs, dir.path()});
+        QCOMPARE(out.code, 0);
+        QCOMPARE(fileBytes(other), fileBytes(xls));
+        QCOMPARE(out.out, fileBytes(xls));
+    }
+
     void missingArchiveIsEmptyAndNotCreated()
     {
         QTemporaryDir dir;
@@ -72,6 +321,8 @@ private Q_SLOTS:
                                         << u"Cartella inesistente: "_qs;
         QTest::newRow("unknown archive") << QStringList{u"clienti"_qs, u"{dir}/x.xls"_qs} << 2 << u"Uso:"_qs;
         QTest::newRow("no file") << QStringList{u"fogli"_qs} << 2 << u"Uso:"_qs;
+        QTest::newRow("unknown format")
+            << QStringList{u"fogli"_qs, u"{dir}/x.xls"_qs, u"--formato"_qs, u"ods"_qs} << 2 << u"Uso:"_qs;
     }
     void failures()
     {

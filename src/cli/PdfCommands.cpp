@@ -1,0 +1,117 @@
+#include "cli/PdfCommands.h"
+
+#include "cli/Output.h"
+#include "cli/Reading.h"
+#include "reports/Printouts.h"
+#include "storage/Archives.h"
+
+#include <QDateTime>
+#include <QPdfWriter>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+// The record's texts by control name, as the editor would show them.
+report::ControlTexts controlTexts(const Record &record)
+{
+    report::ControlTexts texts;
+    for (int f = 0; f < record.layout().fieldCount(); ++f)
+        texts.insert(QLatin1StringView(record.layout().field(f).control), record.text(f));
+    return texts;
+}
+
+// What a kind of archive prints as.
+struct Printing
+{
+    const char16_t *archive;
+    const RecordLayout *layout;
+    const char16_t *none; // when there is nothing to print
+    report::Template (*blank)();
+    std::function<bool(report::Template &, const report::ControlTexts &)> fill;
+};
+
+// Takes "--da N" and "--a M" out of args. False when one is given without a whole number >= 1.
+bool takeRange(QStringList &args, qint64 &from, qint64 &to)
+{
+    for (const auto &[name, value] : {std::pair{u"--da", &from}, std::pair{u"--a", &to}}) {
+        const qsizetype at = args.indexOf(QString::fromUtf16(name));
+        if (at < 0)
+            continue;
+        bool number = false;
+        *value = args.value(at + 1).toLongLong(&number);
+        if (!number || *value < 1)
+            return false;
+        args.remove(at, 2);
+    }
+    return from <= to;
+}
+
+} // namespace
+
+int pdfAllCommand(const QStringList &given)
+{
+    QStringList args = given;
+    qint64 from = 1;
+    qint64 to = std::numeric_limits<qint64>::max();
+    if (!takeRange(args, from, to) || args.size() < 2 || args.size() > 3)
+        return kUsageError;
+    const QDateTime printedAt = QDateTime::currentDateTime();
+    const bool sheets = args[0] == u"fogli";
+    if (!sheets && args[0] != u"conducenti")
+        return kUsageError;
+    const Printing printing =
+        sheets
+            ? Printing{sheet::kArchiveName, &sheet::kLayout, u"Nessun foglio di servizio da stampare.",
+                       &printouts::serviceSheet, &printouts::fillServiceSheet}
+            : Printing{driver::kArchiveName, &driver::kLayout, u"Nessun conducente da stampare.",
+                       &printouts::driverRecord, [&](report::Template &t, const report::ControlTexts &texts) {
+                           return printouts::fillDriverRecord(t, texts, printedAt);
+                       }};
+    const QString &target = args[1];
+    const ProgramFolder folder = folderOr(args.value(2));
+    if (!folderExists(folder.path()))
+        return 1;
+
+    // Each record is read under its own lock, as it is printed: a long printout must not keep the
+    // program's saves waiting.
+    ArchiveFile archive(folder.file(printing.archive), printing.layout->size());
+    QByteArray bytes;
+    if (!readRecord(archive, from, bytes))
+        return 1;
+    const qint64 last = qMin(to, archive.isOpen() ? archive.count() : 0);
+    if (bytes.isEmpty()) {
+        printErr(QString::fromUtf16(printing.none));
+        return 1;
+    }
+    const bool progress = ::isatty(STDERR_FILENO);
+    const report::Template blank = printing.blank();
+    const bool written = writeOutput(target, folder, [&](QIODevice &out) {
+        QPdfWriter pdf(&out);
+        pdf.setTitle(blank.name());
+        report::Renderer renderer(&pdf);
+        for (qint64 position = from; position <= last; ++position) {
+            if (position > from && !readRecord(archive, position, bytes))
+                return false;
+            if (bytes.isEmpty())
+                break;
+            report::Template printout = blank;
+            if (!printing.fill(printout, controlTexts(Record(*printing.layout, std::move(bytes)))) ||
+                !renderer.add(printout.prepare()))
+                return false;
+            if (progress)
+                std::fprintf(stderr, "\rScheda %lld di %lld", position - from + 1, last - from + 1);
+        }
+        if (progress)
+            std::fputc('\n', stderr);
+        return renderer.finish();
+    });
+    return written ? 0 : 1;
+}
+
+} // namespace cli

@@ -1,0 +1,166 @@
+#include "cli/VerifyCommand.h"
+
+#include "cli/Reading.h"
+#include "storage/Archives.h"
+#include "storage/Cp1252.h"
+#include "storage/RegularFile.h"
+#include "storage/Text.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+// What is checked in each archive beyond its length and journal.
+struct Checks
+{
+    const char16_t *archive;
+    const RecordLayout *layout;
+    std::vector<int> flags;       // "Sì" or "No"
+    std::vector<int> attachments; // bare names of copies in the attachment folder
+    int number;                   // duplicates are a note; -1 for none
+};
+
+const Checks kChecks[] = {
+    {sheet::kArchiveName, &sheet::kLayout, {}, {}, int(sheet::Field::Numero)},
+    {driver::kArchiveName,
+     &driver::kLayout,
+     {int(driver::Field::Ferie), int(driver::Field::Trasferte)},
+     {int(driver::Field::File01), int(driver::Field::File02), int(driver::Field::File03)},
+     -1},
+};
+
+void print(const QString &line) { std::fputs((line + u'\n').toUtf8().constData(), stdout); }
+
+QString quoted(QByteArrayView cp1252) { return u'"' + cp1252::decode(cp1252) + u'"'; }
+
+// A save that was still under way: a retired journal has its first bytes zeroed, and one too short
+// to hold them was cut short before its save touched the archive.
+bool journalHoldsASave(const QString &path)
+{
+    const int fd = regularfile::open(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    char head[8] = {};
+    const bool whole = ::pread(fd, head, sizeof head, 0) == sizeof head;
+    ::close(fd);
+    return whole && std::any_of(std::begin(head), std::end(head), [](char c) { return c != 0; });
+}
+
+class Report
+{
+public:
+    void damage(const QString &what)
+    {
+        ++m_damages;
+        print(u"  Danno: "_qs + what);
+    }
+    void note(const QString &what) { print(u"  Nota: "_qs + what); }
+    int damages() const { return m_damages; }
+
+private:
+    int m_damages = 0;
+};
+
+// False when the archive could not be read at all (said on stderr).
+bool verify(const Checks &checks, const ProgramFolder &folder, Report &report)
+{
+    const QString name = QString::fromUtf16(checks.archive);
+    ArchiveFile archive(folder.file(checks.archive), checks.layout->size());
+    const RecordLayout &layout = *checks.layout;
+    const QString attachmentFolder = folder.file(files::kAttachments);
+    QHash<QByteArray, qint64> firstWithNumber;
+    QMap<QByteArray, QList<qint64>> sameNumber;
+    QStringList damages;
+    const bool read = scanArchive(archive, [&](qint64 position, QByteArrayView record) {
+        const QString where = u"scheda "_qs + QString::number(position) + u", campo "_qs;
+        for (int f = 0; f < layout.fieldCount(); ++f) {
+            const int length = static_cast<unsigned char>(record[layout.offset(f)]);
+            if (length > layout.field(f).capacity)
+                damages << where + QLatin1StringView(layout.field(f).name) + u": lunghezza "_qs +
+                               QString::number(length) + u" oltre i "_qs +
+                               QString::number(layout.field(f).capacity) + u" caratteri"_qs;
+        }
+        for (const int f : checks.flags) {
+            const QByteArrayView flag = layout.rawField(record, f);
+            if (flag != QByteArrayView("S\xEC") && flag != QByteArrayView("No"))
+                damages << where + QLatin1StringView(layout.field(f).name) + u": "_qs + quoted(flag) +
+                               u" invece di \"Sì\" o \"No\""_qs;
+        }
+        for (const int f : checks.attachments) {
+            const QString file = text::trimmed(cp1252::decode(layout.rawField(record, f)));
+            if (file.isEmpty())
+                continue;
+            const bool bare = !file.contains(u'/') && !file.contains(u'\\') && file != u"." && file != u"..";
+            if (!bare || !QFileInfo(attachmentFolder + u'/' + file).isFile())
+                damages << where + QLatin1StringView(layout.field(f).name) + u": l'allegato \""_qs + file +
+                               u"\" manca da "_qs + QString::fromUtf16(files::kAttachments);
+        }
+        if (checks.number >= 0) {
+            const QByteArray number =
+                text::trimmedBytes(layout.rawField(record, checks.number)).toByteArray();
+            if (number.isEmpty())
+                return;
+            const auto first = firstWithNumber.constFind(number);
+            if (first == firstWithNumber.cend())
+                firstWithNumber.insert(number, position);
+            else if (QList<qint64> &all = sameNumber[number]; all.isEmpty())
+                all << *first << position;
+            else
+                all << position;
+        }
+    });
+    if (!read)
+        return false;
+    if (!archive.isOpen()) {
+        print(name + u": assente, nessuna scheda."_qs);
+        return true;
+    }
+    print(name + u": "_qs + QString::number(archive.count()) + u" schede."_qs);
+    if (const qint64 tail = archive.partialTailBytes())
+        report.damage(QString::number(tail) + u" byte dopo l'ultima scheda intera (coda parziale)."_qs);
+    if (journalHoldsASave(archive.journalPath()))
+        report.damage(u"il giornale "_qs + QFileInfo(archive.journalPath()).fileName() +
+                      u" contiene ancora un salvataggio non concluso (lo ripara la prossima apertura "
+                      u"dal programma)."_qs);
+    for (const QString &damage : std::as_const(damages))
+        report.damage(damage + u'.');
+    for (auto same = sameNumber.cbegin(); same != sameNumber.cend(); ++same) {
+        QStringList positions;
+        for (const qint64 p : same.value())
+            positions << QString::number(p);
+        report.note(u"il numero "_qs + quoted(same.key()) + u" è in più schede: "_qs +
+                    positions.join(u", "_qs) + u'.');
+    }
+    return true;
+}
+
+} // namespace
+
+int verifyCommand(const QStringList &args)
+{
+    if (args.size() > 1)
+        return 2; // the caller prints the usage
+    const ProgramFolder folder = folderOr(args.value(0));
+    if (!folderExists(folder.path()))
+        return 1;
+    Report report;
+    bool read = true;
+    for (const Checks &checks : kChecks)
+        read = verify(checks, folder, report) && read;
+    if (!read)
+        return 1;
+    print(report.damages() == 0 ? u"Nessun danno trovato."_qs
+                                : u"Danni trovati: "_qs + QString::number(report.damages()) + u'.');
+    return report.damages() == 0 ? 0 : 1;
+}
+
+} // namespace cli

@@ -1,0 +1,188 @@
+#include "ChildProcess.h"
+#include "Files.h"
+#include "cli/RunCli.h"
+#include "storage/Archives.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/resource.h>
+
+namespace {
+
+CliRun backup(const QString &destination, const QString &folder)
+{
+    return runCli({u"backup"_qs, destination, folder});
+}
+
+// Every file under root, by its path inside it.
+QStringList filesUnder(const QString &root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(root).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+ServiceSheetRecord sheetNumbered(const QString &number)
+{
+    ServiceSheetRecord r;
+    r.setText(sheet::Field::Numero, number);
+    r.setText(sheet::Field::Committente, number.repeated(20));
+    return r;
+}
+
+// A folder with every kind of file the firm has.
+void fillFolder(const ProgramFolder &folder)
+{
+    ArchiveFile sheets = sheetArchive(folder);
+    QVERIFY(sheets.open());
+    for (int n = 1; n <= 3; ++n)
+        QCOMPARE(sheets.append(sheetNumbered(QString::number(n)).bytes()), n);
+    ArchiveFile drivers = driverArchive(folder);
+    QVERIFY(drivers.open());
+    DriverRecord d;
+    d.setText(driver::Field::Conducente, u"Forlì Niccolò"_qs);
+    d.setText(driver::Field::File01, u"patente.pdf"_qs);
+    QCOMPARE(drivers.append(d.bytes()), 1);
+    writeFileBytes(folder.file(files::kSettings), "[Denominazione]\r\nVettore NCC=Rossi\r\n");
+    writeFileBytes(folder.file(files::kPassword), "[Accesso]\r\nValore=xyz\r\n");
+    writeFileBytes(folder.file(u"Navolta.xls"), "<html></html>");
+    QVERIFY(QDir(folder.path()).mkpath(u"Documenti_Allegati/vecchi"_qs));
+    writeFileBytes(folder.file(u"Documenti_Allegati/patente.pdf"), QByteArray(300000, 'p'));
+    writeFileBytes(folder.file(u"Documenti_Allegati/vecchi/contratto 1.pdf"), "contratto");
+}
+
+} // namespace
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void copiesEveryFileWithChecksums()
+    {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        fillFolder(folder);
+        writeFileBytes(dir.filePath(u"altro.txt"_qs), "not the firm's");
+        const QString copy = dir.filePath(u"copia"_qs);
+        const CliRun run = backup(copy, dir.path());
+        QCOMPARE(run.code, 0);
+        QVERIFY(run.out.startsWith("Copia completa e verificata: 8 file"));
+
+        const QStringList copied = filesUnder(copy);
+        QCOMPARE(copied,
+                 (QStringList{u"Conducenti.pro"_qs, u"Documenti_Allegati/patente.pdf"_qs,
+                              u"Documenti_Allegati/vecchi/contratto 1.pdf"_qs, u"Navolta.ini"_qs,
+                              u"Navolta.pro"_qs, u"Navolta.xls"_qs, u"SHA256SUMS"_qs, u"unins000.dll"_qs}));
+        for (const QString &file : copied) {
+            if (file != u"SHA256SUMS")
+                QCOMPARE(fileBytes(copy + u'/' + file), fileBytes(dir.filePath(file)));
+        }
+        QProcess check;
+        check.setWorkingDirectory(copy);
+        check.start(u"sha256sum"_qs, {u"--check"_qs, u"--strict"_qs, u"SHA256SUMS"_qs});
+        QVERIFY(check.waitForFinished());
+        QCOMPARE(check.exitCode(), 0);
+        QCOMPARE(check.readAllStandardOutput().count(": OK\n"), 7);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QByteArray>("says");
+        QTest::newRow("destination exists") << u"{dir}/Documenti_Allegati"_qs << QByteArray("esiste già");
+        QTest::newRow("destination is a link") << u"{dir}/collegamento"_qs << QByteArray("esiste già");
+        QTest::newRow("no parent folder") << u"{dir}/manca/copia"_qs << QByteArray("impossibile creare");
+    }
+    void refusals()
+    {
+        QFETCH(QString, destination);
+        QFETCH(QByteArray, says);
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        fillFolder(folder);
+        QTemporaryDir elsewhere;
+        QVERIFY(QFile::link(elsewhere.path(), dir.filePath(u"collegamento"_qs)));
+        const QStringList before = filesUnder(dir.path());
+        const CliRun run = backup(destination.replace(u"{dir}"_qs, dir.path()), dir.path());
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.startsWith("Copia non riuscita: ") && run.err.contains(says), run.err.constData());
+        QCOMPARE(filesUnder(dir.path()), before);
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+    }
+
+    // A disk that fills up halfway leaves no partial backup behind.
+    void fullDiskLeavesNoFolder()
+    {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        fillFolder(folder);
+        const QString copy = dir.filePath(u"copia"_qs);
+        QProcess p;
+        p.setChildProcessModifier([] {
+            const rlimit limit{100000, 100000};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        p.start(qEnvironmentVariable("NAVOLTA_CLI"), {u"backup"_qs, copy, dir.path()});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(err.contains("Copia non riuscita: impossibile scrivere ") && err.contains("rimossa"),
+                 err.constData());
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // Copies taken while another process saves sheet 2 over and over hold only whole versions of it.
+    void copyDuringSavesHoldsWholeRecords()
+    {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        fillFolder(folder);
+        const QByteArray versions[] = {sheetNumbered(u"A"_qs).bytes(), sheetNumbered(u"B"_qs).bytes()};
+        const QString stop = dir.filePath(u"basta"_qs);
+        // A user saving as fast as a window allows; never longer than the test could last.
+        const int saver = startChild([&] {
+            ArchiveFile archive = sheetArchive(folder);
+            QDeadlineTimer deadline(60000);
+            if (!archive.open())
+                return 1;
+            for (int n = 0; !QFile::exists(stop) && !deadline.hasExpired(); ++n) {
+                if (!archive.write(2, versions[n % 2]))
+                    return 2;
+                QThread::msleep(2);
+            }
+            return 0;
+        });
+        const auto stopSaver = qScopeGuard([&] {
+            writeFileBytes(stop, {});
+            waitChild(saver);
+        });
+        const QByteArray before = fileBytes(folder.file(sheet::kArchiveName));
+        const QByteArray first = before.first(ServiceSheetRecord::size());
+        const QByteArray unsaved = before.sliced(ServiceSheetRecord::size(), ServiceSheetRecord::size());
+        for (int n = 0; n < 8; ++n) {
+            const QString copy = dir.filePath(u"copia"_qs) + QString::number(n);
+            const CliRun run = backup(copy, dir.path());
+            QVERIFY2(run.code == 0, run.err.constData());
+            const QByteArray copied = fileBytes(copy + u"/Navolta.pro"_qs);
+            QCOMPARE(copied.size(), 3 * ServiceSheetRecord::size());
+            QCOMPARE(copied.first(ServiceSheetRecord::size()), first);
+            const QByteArray second = copied.sliced(ServiceSheetRecord::size(), ServiceSheetRecord::size());
+            QVERIFY(second == versions[0] || second == versions[1] || second == unsaved);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"

@@ -1,0 +1,126 @@
+#include "Files.h"
+#include "cli/RunCli.h"
+#include "storage/Archives.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A whole folder: two sheets, one driver with an attachment that is there.
+void wholeFolder(const ProgramFolder &folder)
+{
+    ArchiveFile sheets = sheetArchive(folder);
+    QVERIFY(sheets.open());
+    ServiceSheetRecord s;
+    s.setText(sheet::Field::Numero, u"1"_qs);
+    QCOMPARE(sheets.append(s.bytes()), 1);
+    s.setText(sheet::Field::Numero, u"2"_qs);
+    QCOMPARE(sheets.append(s.bytes()), 2);
+    ArchiveFile drivers = driverArchive(folder);
+    QVERIFY(drivers.open());
+    DriverRecord d;
+    d.setText(driver::Field::Ferie, driver::kYes);
+    d.setText(driver::Field::Trasferte, driver::kNo);
+    d.setText(driver::Field::File02, u"patente è.pdf"_qs);
+    QCOMPARE(drivers.append(d.bytes()), 1);
+    QVERIFY(QDir(folder.path()).mkdir(u"Documenti_Allegati"_qs));
+    writeFileBytes(folder.file(u"Documenti_Allegati/patente è.pdf"), "pdf");
+}
+
+void patch(const QString &path, qint64 at, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(at));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestVerifica : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reportsWhatIsDamaged_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("whole") << u""_qs << 0 << QByteArray("Nessun danno trovato.");
+        QTest::newRow("partial tail")
+            << u"tail"_qs << 1 << QByteArray("Danno: 5 byte dopo l'ultima scheda intera (coda parziale).");
+        QTest::newRow("hot journal") << u"journal"_qs << 1
+                                     << QByteArray(
+                                            "Danno: il giornale Conducenti.pro-journal contiene ancora");
+        QTest::newRow("bad flag") << u"flag"_qs << 1
+                                  << QByteArray(
+                                         "Danno: scheda 1, campo trasferte: \"Si\" invece di \"S\xc3\xac\" o "
+                                         "\"No\".");
+        QTest::newRow("missing attachment")
+            << u"attachment"_qs << 1
+            << QByteArray("Danno: scheda 1, campo file02: l'allegato \"patente \xc3\xa8.pdf\" manca da "
+                          "Documenti_Allegati.");
+        QTest::newRow("length byte")
+            << u"length"_qs << 1
+            << QByteArray("Danno: scheda 2, campo numero: lunghezza 200 oltre i 20 caratteri.");
+        QTest::newRow("same number, a note")
+            << u"duplicate"_qs << 0
+            << QByteArray("Nota: il numero \"1\" \xc3\xa8 in pi\xc3\xb9 schede: 1, 2.");
+    }
+    void reportsWhatIsDamaged()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, code);
+        QFETCH(QByteArray, line);
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        wholeFolder(folder);
+        const QString sheets = folder.file(sheet::kArchiveName);
+        const QString drivers = folder.file(driver::kArchiveName);
+        const int trasferte = driver::kLayout.offset(int(driver::Field::Trasferte));
+        if (damage == u"tail")
+            patch(sheets, 2 * ServiceSheetRecord::size(), "resto");
+        else if (damage == u"journal")
+            writeFileBytes(drivers + u"-journal"_qs, "NVJRNL1\n" + QByteArray(40, 'x'));
+        else if (damage == u"flag")
+            patch(drivers, trasferte, shortString("Si"));
+        else if (damage == u"attachment")
+            QVERIFY(QFile::remove(folder.file(u"Documenti_Allegati/patente è.pdf")));
+        else if (damage == u"length")
+            patch(sheets, ServiceSheetRecord::size(), QByteArray(1, char(200)));
+        else if (damage == u"duplicate")
+            patch(sheets, ServiceSheetRecord::size(), shortString("1"));
+        const QByteArray sheetBytes = fileBytes(sheets);
+        const QByteArray driverBytes = fileBytes(drivers);
+        const QStringList filesBefore = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+        const CliRun run = runCli({u"verifica"_qs, dir.path()});
+        QCOMPARE(run.code, code);
+        QVERIFY2(run.out.contains(line), run.out.constData());
+        QVERIFY(run.out.startsWith("Navolta.pro: 2 schede.\n"));
+        QCOMPARE(run.out.count("Danno: "), code);
+        // Nothing changed, the journal not repaired either.
+        QCOMPARE(fileBytes(sheets), sheetBytes);
+        QCOMPARE(fileBytes(drivers), driverBytes);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), filesBefore);
+    }
+
+    void emptyFolderAndUsage()
+    {
+        QTemporaryDir dir;
+        const CliRun run = runCli({u"verifica"_qs, dir.path()});
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.out,
+                 QByteArray("Navolta.pro: assente, nessuna scheda.\nConducenti.pro: assente, nessuna "
+                            "scheda.\nNessun danno trovato.\n"));
+        QVERIFY(QDir(dir.path()).isEmpty());
+        QCOMPARE(runCli({u"verifica"_qs, dir.path(), u"altro"_qs}).code, 2);
+        QCOMPARE(runCli({u"verifica"_qs, dir.filePath(u"manca"_qs)}).code, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVerifica)
+#include "tst_verifica.moc"
