@@ -8,6 +8,7 @@
 #include "storage/ServiceSheetRecord.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,31 +18,39 @@ namespace cli {
 
 namespace {
 
-// The files a command must never write onto, whatever name it is given for them.
-QStringList ownFiles(const ProgramFolder &folder)
+// The names of the files a command must never write onto.
+QStringList ownNames()
 {
-    QStringList files;
+    QStringList names;
     for (const char16_t *archive : {sheet::kArchiveName, driver::kArchiveName}) {
-        files << folder.file(archive);
-        files << ArchiveFile(folder.file(archive), 1).journalPath();
+        const QString name = QString::fromUtf16(archive);
+        names << name << ArchiveFile(name, 1).journalPath();
     }
-    files << folder.file(files::kSettings) << folder.file(files::kPassword);
-    return files;
+    names << QString::fromUtf16(files::kSettings) << QString::fromUtf16(files::kPassword);
+    return names;
 }
 
-bool isOwnFile(const QString &target, const ProgramFolder &folder)
+bool sameFile(const QString &a, const QString &b)
 {
-    struct stat t
+    struct stat sa
     {
     };
-    if (::stat(QFile::encodeName(target).constData(), &t) != 0)
-        return false;
-    for (const QString &own : ownFiles(folder)) {
-        struct stat o
-        {
-        };
-        if (::stat(QFile::encodeName(own).constData(), &o) == 0 && o.st_dev == t.st_dev &&
-            o.st_ino == t.st_ino)
+    struct stat sb
+    {
+    };
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// True when the target is one of the folder's own files under any name (another path, a hard link),
+// or, for a file not there yet, would become one.
+bool isOwnFile(const QString &target, const ProgramFolder &folder)
+{
+    const QFileInfo info(target);
+    for (const QString &name : ownNames()) {
+        if (sameFile(target, folder.file(name)) ||
+            (info.fileName() == name && sameFile(info.absolutePath(), folder.path())))
             return true;
     }
     return false;

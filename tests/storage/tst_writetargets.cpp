@@ -112,8 +112,9 @@ private Q_SLOTS:
                 QTest::addRow("%s, %s", name, p) << QString::fromLatin1(name) << QString::fromLatin1(p);
         }
         for (const char *cli : {"cli export", "cli pdf"}) {
-            for (const char *own : {"the folder's archive", "the archive by another path",
-                                    "a hard link to the archive", "the folder's password file"})
+            for (const char *own :
+                 {"the folder's archive", "the archive by another path", "a hard link to the archive",
+                  "the folder's password file", "the archive's journal, not there yet"})
                 QTest::addRow("%s, %s", cli, own) << QString::fromLatin1(cli) << QString::fromLatin1(own);
         }
     }
@@ -159,6 +160,9 @@ private Q_SLOTS:
             QCOMPARE(::link(QFile::encodeName(archive).constData(), name.constData()), 0);
         } else if (planted == u"the folder's password file") {
             target = folder.file(files::kPassword);
+        } else if (planted == u"the archive's journal, not there yet") {
+            target = dir.path() + u"/sub/../Navolta.pro-journal"_qs;
+            QVERIFY(QDir().mkdir(dir.filePath(u"sub"_qs)));
         }
 
         const QStringList before = snapshot(dir.path()) + snapshot(outside.path());
