@@ -159,10 +159,7 @@ public:
         QPrintDialog dialog(&printer, parent);
         if (dialog.exec() != QDialog::Accepted)
             return true;
-        setUp(printer, t);
-        if (isPdfFile(printer))
-            return saveAsPdf(t.prepare(), t.name(), printer.outputFileName(), parent);
-        return report::render(t.prepare(), &printer);
+        return ReportOutput::printOn(printer, t, parent);
     }
 };
 
@@ -175,4 +172,12 @@ namespace ReportOutput {
 bool preview(const report::Template &t, QWidget *parent) { return g_backend->preview(t, parent); }
 bool print(const report::Template &t, QWidget *parent) { return g_backend->print(t, parent); }
 void setBackend(ReportBackend *backend) { g_backend = backend ? backend : &g_real; }
+
+bool printOn(QPrinter &printer, const report::Template &t, QWidget *parent)
+{
+    setUp(printer, t);
+    if (isPdfFile(printer))
+        return saveAsPdf(t.prepare(), t.name(), printer.outputFileName(), parent);
+    return report::render(t.prepare(), &printer);
+}
 } // namespace ReportOutput

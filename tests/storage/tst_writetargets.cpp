@@ -2,6 +2,7 @@
 // a folder or one of the folder's own files planted under that name is refused, left as it was, and
 // nothing is created elsewhere or left behind.
 #include "Files.h"
+#include "RecordingMessageBox.h"
 #include "cli/RunCli.h"
 
 #include "app/PasswordStore.h"
@@ -11,11 +12,13 @@
 #include "export/ExportSet.h"
 #include "reports/PdfFile.h"
 #include "reports/Printouts.h"
+#include "reports/ReportOutput.h"
 #include "storage/Archives.h"
 #include "storage/IniProfile.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -28,15 +31,17 @@ const QByteArray kOutside = "the user's own file";
 // What each writer is given: the program folder and the name it writes.
 using Writer = std::function<bool(const ProgramFolder &, const QString &)>;
 
-QList<report::PreparedPage> sheetPages()
+const report::Template &sheetTemplate()
 {
-    static report::Template sheet = [] {
+    static const report::Template sheet = [] {
         report::Template t = printouts::serviceSheet();
         printouts::fillServiceSheet(t, {{u"txtNumero"_qs, u"12"_qs}});
         return t;
     }();
-    return sheet.prepare();
+    return sheet;
 }
+
+QList<report::PreparedPage> sheetPages() { return sheetTemplate().prepare(); }
 
 const QList<std::pair<const char *, Writer>> &writers()
 {
@@ -54,6 +59,16 @@ const QList<std::pair<const char *, Writer>> &writers()
          }},
         {"pdf", [](const ProgramFolder &,
                    const QString &path) { return report::savePdf(sheetPages(), u"Foglio"_qs, path); }},
+        {"print to file",
+         [](const ProgramFolder &, const QString &path) {
+             const RecordingMessageBox messages;
+             QPrinter printer(QPrinter::HighResolution);
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(path);
+             const bool printed = ReportOutput::printOn(printer, sheetTemplate(), nullptr);
+             // A refusal is said with the access message, once.
+             return printed && messages.shown.isEmpty();
+         }},
         {"attachment",
          [](const ProgramFolder &folder, const QString &path) {
              const QString source = folder.file(u"sorgente.pdf"_qs);
