@@ -19,6 +19,25 @@ constexpr int kSize = 16;
 
 QByteArray recordOf(char c) { return QByteArray(kSize, c); }
 
+// Saves 'B' over record 2 of an archive holding `records`, then makes the save's journal hot again,
+// as a kill before its retirement leaves it. Returns the journal's bytes, empty on failure.
+QByteArray hotJournalOfSave(const QString &path, const QByteArray &records)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(records) != records.size())
+        return {};
+    file.close();
+    {
+        ArchiveFile a(path, kSize);
+        if (!a.open() || !a.write(2, recordOf('B')))
+            return {};
+    }
+    QFile journal(path + u"-journal"_qs);
+    if (!journal.open(QIODevice::ReadWrite) || journal.write("NVJRNL2\n") != 8 || !journal.seek(0))
+        return {};
+    return journal.readAll();
+}
+
 } // namespace
 
 class TestArchiveFile : public QObject
@@ -274,18 +293,10 @@ private Q_SLOTS:
     // that may not repair gets the journal's previous bytes, which are what the repair puts back.
     void readingOnlyNeverSeesATornRecord()
     {
-        writeFileBytes(m_path, recordOf('a') + recordOf('b') + recordOf('c'));
-        {
-            ArchiveFile a(m_path, kSize);
-            QVERIFY(a.open());
-            QVERIFY(a.write(2, recordOf('B')));
-        }
-        // The save's own journal, made hot again as if the save had been killed before retiring it,
-        // and the record torn as a kill mid-write leaves it.
+        // A save's journal left hot, and its record torn as a kill mid-write leaves it.
         const QString journal = m_path + u"-journal"_qs;
-        QByteArray hot = fileBytes(journal);
-        hot.replace(0, 8, "NVJRNL2\n");
-        writeFileBytes(journal, hot);
+        const QByteArray hot = hotJournalOfSave(m_path, recordOf('a') + recordOf('b') + recordOf('c'));
+        QVERIFY(!hot.isEmpty());
         const QByteArray torn =
             recordOf('a') + recordOf('B').left(kSize / 2) + recordOf('b').mid(kSize / 2) + recordOf('c');
         writeFileBytes(m_path, torn);
@@ -331,17 +342,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, found);
         QFETCH(QByteArray, expected);
-        writeFileBytes(m_path, recordOf('a') + recordOf('b') + recordOf('c'));
-        {
-            ArchiveFile a(m_path, kSize);
-            QVERIFY(a.open());
-            QVERIFY(a.write(2, recordOf('B')));
-        }
-        // The save's journal made hot again, as a kill before its retirement leaves it.
         const QString journal = m_path + u"-journal"_qs;
-        QByteArray hot = fileBytes(journal);
-        hot.replace(0, 8, "NVJRNL2\n");
-        writeFileBytes(journal, hot);
+        QVERIFY(!hotJournalOfSave(m_path, recordOf('a') + recordOf('b') + recordOf('c')).isEmpty());
         writeFileBytes(m_path, recordOf('a') + found + recordOf('c'));
 
         ArchiveFile reader(m_path, kSize);
@@ -379,15 +381,8 @@ private Q_SLOTS:
 
         // A hot journal of the same records in another folder, linked in beside a torn record.
         const QString other = outside.filePath(u"a.pro"_qs);
-        writeFileBytes(other, recordOf('a') + recordOf('b'));
-        {
-            ArchiveFile a(other, kSize);
-            QVERIFY(a.open());
-            QVERIFY(a.write(2, recordOf('B')));
-        }
-        QByteArray hot = fileBytes(other + u"-journal"_qs);
-        hot.replace(0, 8, "NVJRNL2\n");
-        writeFileBytes(other + u"-journal"_qs, hot);
+        const QByteArray hot = hotJournalOfSave(other, recordOf('a') + recordOf('b'));
+        QVERIFY(!hot.isEmpty());
         const QByteArray torn = recordOf('a') + recordOf('B').left(kSize / 2) + recordOf('b').mid(kSize / 2);
         writeFileBytes(m_path, torn);
         QVERIFY(QFile::link(other + u"-journal"_qs, journal));

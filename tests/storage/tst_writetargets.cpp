@@ -91,6 +91,13 @@ const QList<std::pair<const char *, Writer>> &writers()
     return all;
 }
 
+// One sheet in the folder's archive, so the command-line writers have something to write.
+bool addSheet(const ProgramFolder &folder)
+{
+    ArchiveFile archive = sheetArchive(folder);
+    return archive.open() && archive.append(ServiceSheetRecord().bytes()) > 0;
+}
+
 // Everything under a folder, with what each entry is and holds, to see that nothing changed.
 QStringList snapshot(const QString &root)
 {
@@ -139,12 +146,7 @@ private Q_SLOTS:
         QFETCH(QString, planted);
         QTemporaryDir dir, outside;
         const ProgramFolder folder(dir.path());
-        // A folder with one sheet, so the command-line writers have something to write.
-        {
-            ArchiveFile archive = sheetArchive(folder);
-            QVERIFY(archive.open());
-            QVERIFY(archive.append(ServiceSheetRecord().bytes()));
-        }
+        QVERIFY(addSheet(folder));
         writeFileBytes(folder.file(files::kPassword), "[Accesso]\r\nValore=00\r\n");
         const QString outsideFile = outside.filePath(u"documento.txt"_qs);
         writeFileBytes(outsideFile, kOutside);
@@ -203,11 +205,7 @@ private Q_SLOTS:
         QFETCH(bool, existing);
         QTemporaryDir dir;
         const ProgramFolder folder(dir.path());
-        {
-            ArchiveFile archive = sheetArchive(folder);
-            QVERIFY(archive.open());
-            QVERIFY(archive.append(ServiceSheetRecord().bytes()));
-        }
+        QVERIFY(addSheet(folder));
         const QString target = folder.file(u"uscita.dat"_qs);
         if (existing) {
             writeFileBytes(target, "old");
@@ -244,11 +242,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const ProgramFolder folder(dir.path());
-        {
-            ArchiveFile archive = sheetArchive(folder);
-            QVERIFY(archive.open());
-            QVERIFY(archive.append(ServiceSheetRecord().bytes()));
-        }
+        QVERIFY(addSheet(folder));
         const QString target = dir.filePath(u"foglio.pdf"_qs);
         writeFileBytes(target, "old pdf");
         const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
