@@ -188,6 +188,19 @@ private Q_SLOTS:
             QCOMPARE(runCli(QStringList{u"pdf"_qs} + wrong).code, 2);
     }
 
+    // The demo folder that the README's pictures show holds sheets of the types the printout asks for.
+    void demoSheetsHaveValidTypes()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(QProcess::execute(qEnvironmentVariable("NAVOLTA_MKDEMO"), {dir.path()}), 0);
+        const CliRun run = runCli({u"dump"_qs, u"fogli"_qs, dir.path()});
+        QCOMPARE(run.code, 0);
+        QStringList types;
+        for (const QByteArray &line : run.out.trimmed().split('\n'))
+            types << QJsonDocument::fromJson(line).object().value(u"tipo"_qs).toString();
+        QCOMPARE(types, (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
+    }
+
     // An archive that cannot be read is said as such, never as a record that is not there.
     void pdfSaysWhyItCannotRead_data() { obstacle::addRows(); }
     void pdfSaysWhyItCannotRead()
