@@ -2,18 +2,20 @@
 #include "checks/Verdicts.h"
 #include "cli/BackupCommand.h"
 #include "cli/ExportCommand.h"
+#include "cli/Output.h"
 #include "cli/PdfCommands.h"
 #include "cli/Reading.h"
 #include "cli/SearchCommands.h"
 #include "cli/VerifyCommand.h"
+#include "reports/PdfFile.h"
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
+#include "storage/Text.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QPdfWriter>
 
 #include <cstdio>
 
@@ -21,7 +23,7 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-int usage()
+void printUsage(std::FILE *to)
 {
     std::fputs("Uso:\n"
                "  navolta-cli dump fogli|conducenti [CARTELLA]\n"
@@ -30,7 +32,10 @@ int usage()
                "  navolta-cli check codice-fiscale|partita-iva|carta|iban VALORE\n"
                "      controlla il valore: esce con 0 se valido, 1 se errato\n"
                "  navolta-cli pdf foglio|conducente POSIZIONE FILE.pdf [CARTELLA]\n"
-               "      scrive in PDF la stampa della scheda in quella posizione\n"
+               "      scrive in PDF la stampa della scheda in quella posizione dell'archivio:\n"
+               "      un numero da solo è la posizione (1 è la prima scheda salvata)\n"
+               "  navolta-cli pdf foglio --numero NUMERO FILE.pdf [CARTELLA]\n"
+               "      scrive in PDF la stampa dell'ultimo foglio salvato con quel N. progressivo\n"
                "  navolta-cli pdf fogli|conducenti FILE.pdf [CARTELLA] [--da N] [--a M]\n"
                "      scrive in un solo PDF la stampa di ogni scheda, nell'ordine dell'archivio\n"
                "      (con --da e --a solo le posizioni da N a M)\n"
@@ -44,15 +49,22 @@ int usage()
                "  navolta-cli export fogli|conducenti FILE [CARTELLA] [--formato xls|xlsx|csv]\n"
                "      scrive in FILE il foglio di lavoro di Navolta.pro o Conducenti.pro,\n"
                "      come l'esportazione in Excel del programma; il formato segue l'estensione\n"
-               "      (.xlsx, .csv, altrimenti .xls); FILE \"-\" scrive sullo standard output\n"
+               "      (.xlsx, .csv, altrimenti .xls); con FILE uguale a - lo scrive sullo\n"
+               "      standard output\n"
                "  navolta-cli backup DESTINAZIONE [CARTELLA]\n"
                "      copia archivi, file INI, password, allegati ed esportazioni nella cartella\n"
                "      nuova DESTINAZIONE, con SHA256SUMS, e rilegge la copia per verificarla\n"
                "  navolta-cli verifica [CARTELLA]\n"
                "      controlla gli archivi senza modificarli: esce con 0 se integri, 1 se danneggiati\n"
                "  navolta-cli --version\n"
+               "  navolta-cli --help\n"
                "La CARTELLA predefinita è quella del programma.\n",
-               stderr);
+               to);
+}
+
+int usage()
+{
+    printUsage(stderr);
     return kUsageError;
 }
 
@@ -140,15 +152,41 @@ template <class R> report::ControlTexts controlTexts(const R &record)
     return texts;
 }
 
-int pdfCommand(const QStringList &args)
+// The position of the last sheet stored with that number ("N. progressivo"); 0, with the reason
+// printed, when there is none or the archive cannot be read.
+qint64 lastSheetNumbered(const ProgramFolder &folder, const QString &number)
 {
-    if (args.size() < 3 || args.size() > 4)
+    if (!cli::folderExists(folder.path()))
+        return 0;
+    ArchiveFile archive(folder.file(sheet::kArchiveName), ServiceSheetRecord::size());
+    const QString wanted = text::trimmed(number);
+    qint64 found = 0;
+    if (!cli::scanArchive(archive, [&](qint64 position, QByteArrayView bytes) {
+            const ServiceSheetRecord record(bytes.toByteArray());
+            if (text::trimmed(record.text(sheet::Field::Numero)).compare(wanted, Qt::CaseInsensitive) == 0)
+                found = position;
+        }))
+        return 0;
+    if (!found)
+        printErr(u"Nessun foglio di servizio con N. progressivo "_qs + wanted + u'.');
+    return found;
+}
+
+int pdfCommand(QStringList args)
+{
+    // "foglio --numero NUMERO" names the sheet by its number; otherwise a bare number is a position.
+    const bool byNumber = args.size() > 1 && args[1] == u"--numero";
+    if (byNumber)
+        args.removeAt(1);
+    if (args.size() < 3 || args.size() > 4 || (byNumber && args[0] != u"foglio"))
         return usage();
-    bool numeric = false;
-    const qint64 position = args[1].toLongLong(&numeric);
+    bool numeric = byNumber;
+    qint64 position = byNumber ? 0 : args[1].toLongLong(&numeric);
     if (!numeric)
         return usage();
     const ProgramFolder folder = cli::folderOr(args.value(3));
+    if (byNumber && (position = lastSheetNumbered(folder, args[1])) == 0)
+        return 1;
     report::Template printout;
     bool filled = false;
     if (args[0] == u"foglio") {
@@ -168,13 +206,15 @@ int pdfCommand(const QStringList &args)
     } else {
         return usage();
     }
-    QPdfWriter pdf(args[2]);
-    pdf.setTitle(printout.name());
-    if (!filled || !report::render(printout.prepare(), &pdf)) {
-        printErr(u"Impossibile scrivere "_qs + args[2] + u'.');
+    if (!filled) {
+        printErr(u"Impossibile preparare la stampa."_qs);
         return 1;
     }
-    return 0;
+    const QList<report::PreparedPage> sheets = printout.prepare();
+    return cli::writeOutput(args[2], folder,
+                            [&](QIODevice &out) { return report::writePdf(sheets, printout.name(), out); })
+               ? 0
+               : 1;
 }
 
 } // namespace
@@ -183,6 +223,10 @@ int main(int argc, char *argv[])
 {
     if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
         std::puts("navolta-cli " NAVOLTA_VERSION);
+        return 0;
+    }
+    if (argc == 2 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0)) {
+        printUsage(stdout);
         return 0;
     }
     // Only the printouts need fonts and painting; they need no screen either.
