@@ -1,6 +1,7 @@
-// Worksheet export on archives of 100,000 sheets and 100,000 drivers. Every figure is printed as a
-// ratio to a baseline measured in the same run: a plain read of the archive and a plain write of a
-// file as long as the document.
+// Worksheet export on archives of 100,000 sheets and 100,000 drivers, and the command line's streamed
+// export in each format on 100,000 and 1,000,000 sheets. Every figure is printed as a ratio to a
+// baseline measured in the same run: a plain read of the archive and a plain write of a file as long
+// as the document.
 #include "export/ExpArchivio.h"
 #include "export/ExportDocument.h"
 #include "export/ExportFill.h"
@@ -15,12 +16,22 @@
 
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr qint64 kRecords = 100000;
 constexpr int kRuns = 3;
+
+double seconds1(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e9;
+}
 
 double seconds(const std::function<void()> &work)
 {
@@ -49,15 +60,16 @@ qint64 statusKb(const char *key)
 
 // Fields filled to between a tenth and nine tenths of their capacity, with accents and euro
 // signs; one field in sixteen also holds characters that must be escaped.
-void writeArchive(const QString &path, const RecordLayout &layout)
+void writeArchive(const QString &path, const RecordLayout &layout, qint64 records = kRecords)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         std::exit(1);
     const QString words = u"Via Roma 12 è € Rossi NCC s.r.l. Forlì 00184 "_qs;
     const QString escaped = u"Via Roma 12 è € & <Rossi> \"NCC\" Forlì 00184 "_qs;
-    QByteArray block;
-    for (qint64 n = 0; n < kRecords; ++n) {
+    // The fill repeats every 144 records (9 lengths, 16 escapes): those are made once.
+    QList<QByteArray> pattern;
+    for (qint64 n = 0; n < 144; ++n) {
         Record r(layout);
         for (int f = 0; f < layout.fieldCount(); ++f) {
             const int capacity = layout.field(f).capacity;
@@ -65,7 +77,11 @@ void writeArchive(const QString &path, const RecordLayout &layout)
             const QString &text = (n + f) % 16 == 0 ? escaped : words;
             r.setText(f, text.repeated(capacity / int(text.size()) + 1).left(length));
         }
-        block += r.bytes();
+        pattern << r.bytes();
+    }
+    QByteArray block;
+    for (qint64 n = 0; n < records; ++n) {
+        block += pattern[n % pattern.size()];
         if (block.size() >= (1 << 20)) {
             file.write(block);
             block.clear();
@@ -147,6 +163,79 @@ template <class Window> void run(const char *name, const ProgramFolder &folder, 
     QFile::remove(plain);
 }
 
+// Runs the command line and returns its wall time in seconds and its peak resident memory in kB.
+std::pair<double, qint64> runCli(const QStringList &args)
+{
+    const QByteArray program =
+        QFile::encodeName(QCoreApplication::applicationDirPath() + u"/Navolta/navolta-cli"_qs);
+    QList<QByteArray> bytes{program};
+    for (const QString &a : args)
+        bytes << QFile::encodeName(a);
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(program.constData(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::exit(4);
+    return {double(t.nsecsElapsed()) / 1e9, usage.ru_maxrss};
+}
+
+// navolta-cli export in each format against reading the archive plus writing and flushing as many
+// bytes as the export wrote; the command's peak memory should not grow with the archive.
+void streamed(const ProgramFolder &folder, qint64 records)
+{
+    const ExportSet &set = exports::sheets();
+    const QString archive = folder.file(set.archiveName);
+    writeArchive(archive, *set.layout, records);
+    const qint64 archiveBytes = QFileInfo(archive).size();
+    const int runs = records > kRecords ? 1 : kRuns;
+    std::printf("navolta-cli export fogli: %lld records, archive %lld MB\n", records, archiveBytes >> 20);
+    for (const QString &format : {u"xls"_qs, u"xlsx"_qs, u"csv"_qs}) {
+        const QString document = folder.file(u"export."_qs + format);
+        double cli = 1e9;
+        qint64 peakKb = 0;
+        for (int i = 0; i < runs; ++i) {
+            const auto [s, kb] = runCli({u"export"_qs, u"fogli"_qs, document, folder.path()});
+            cli = qMin(cli, s);
+            peakKb = qMax(peakKb, kb);
+        }
+        const qint64 documentBytes = QFileInfo(document).size();
+        QFile::remove(document);
+        const auto baseline = [&] {
+            QFile in(archive);
+            in.open(QIODevice::ReadOnly);
+            QByteArray block;
+            while (!(block = in.read(1 << 20)).isEmpty()) {
+            }
+            QFile out(folder.file(u"plain.bin"));
+            out.open(QIODevice::WriteOnly);
+            const QByteArray fill(1 << 20, 'x');
+            for (qint64 left = documentBytes; left > 0; left -= fill.size())
+                out.write(fill.constData(), qMin<qint64>(left, fill.size()));
+            out.flush();
+            ::fdatasync(out.handle());
+        };
+        double base = 1e9;
+        for (int i = 0; i < runs; ++i)
+            base = qMin(base, seconds1(baseline));
+        QFile::remove(folder.file(u"plain.bin"));
+        const QByteArray what = "  ." + format.toLatin1() + " (" + QByteArray::number(documentBytes >> 20) +
+                                " MB) / (read + write flushed)";
+        report(what.constData(), cli, base);
+        std::printf("  %-52s %6lld MB\n", "    peak resident memory of navolta-cli", peakKb >> 10);
+    }
+    QFile::remove(archive);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -156,8 +245,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const ProgramFolder folder(dir.path());
-    run<TfrmExpFogli>("Fogli di Servizio", folder, exports::sheets());
-    run<TfrmExpAnagrafica>("Conducenti", folder, exports::drivers());
+    // "cli" measures the command line's export alone.
+    if (app.arguments().value(1) != u"cli") {
+        run<TfrmExpFogli>("Fogli di Servizio", folder, exports::sheets());
+        run<TfrmExpAnagrafica>("Conducenti", folder, exports::drivers());
+    }
+    for (const qint64 records : {kRecords, 10 * kRecords})
+        streamed(folder, records);
     std::printf("Peak resident memory of the whole run: %lld MB\n", statusKb("VmHWM:") >> 10);
     return 0;
 }
