@@ -129,9 +129,17 @@ public:
             model.forEachExportCell(
                 row,
                 [&](QByteArrayView cp1252) {
+                    if (!std::exchange(firstCell, false))
+                        block.append(';');
+                    // The separators and quotes are the same bytes in both encodings: most cells need
+                    // no quotes and go straight over.
+                    if (!needsQuotes(cp1252)) {
+                        appendUtf8(block, cp1252);
+                        return;
+                    }
                     m_cell.clear();
                     appendUtf8(m_cell, cp1252);
-                    appendCell(block, m_cell.bytes(), std::exchange(firstCell, false));
+                    appendQuoted(block, m_cell.bytes());
                 },
                 [&](const QString &edited) {
                     appendCell(block, text::trimmed(edited).toUtf8(), std::exchange(firstCell, false));
@@ -145,16 +153,22 @@ public:
     bool finish() override { return m_blocks.flush(true); }
 
 private:
+    static bool needsQuotes(QByteArrayView bytes)
+    {
+        return std::any_of(bytes.begin(), bytes.end(),
+                           [](char c) { return c == ';' || c == '"' || c == '\r' || c == '\n'; });
+    }
     static void appendCell(html::Sink &out, QByteArrayView utf8, bool first)
     {
         if (!first)
             out.append(';');
-        const bool quoted = std::any_of(
-            utf8.begin(), utf8.end(), [](char c) { return c == ';' || c == '"' || c == '\r' || c == '\n'; });
-        if (!quoted) {
+        if (needsQuotes(utf8))
+            appendQuoted(out, utf8);
+        else
             out.append(utf8);
-            return;
-        }
+    }
+    static void appendQuoted(html::Sink &out, QByteArrayView utf8)
+    {
         out.append('"');
         for (qsizetype from = 0; from < utf8.size();) {
             const qsizetype quote = utf8.indexOf('"', from);
