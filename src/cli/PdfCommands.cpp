@@ -17,15 +17,6 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-// The record's texts by control name, as the editor would show them.
-report::ControlTexts controlTexts(const Record &record)
-{
-    report::ControlTexts texts;
-    for (int f = 0; f < record.layout().fieldCount(); ++f)
-        texts.insert(QLatin1StringView(record.layout().field(f).control), record.text(f));
-    return texts;
-}
-
 // What a kind of archive prints as.
 struct Printing
 {
@@ -53,6 +44,14 @@ bool takeRange(QStringList &args, qint64 &from, qint64 &to)
 }
 
 } // namespace
+
+report::ControlTexts controlTexts(const Record &record)
+{
+    report::ControlTexts texts;
+    for (int f = 0; f < record.layout().fieldCount(); ++f)
+        texts.insert(QLatin1StringView(record.layout().field(f).control), record.text(f));
+    return texts;
+}
 
 int pdfAllCommand(const QStringList &given)
 {

@@ -143,15 +143,6 @@ int readStored(const ProgramFolder &folder, const char16_t *name, qint64 positio
     return 0;
 }
 
-// The record's texts by control name, as the editor would show them.
-template <class R> report::ControlTexts controlTexts(const R &record)
-{
-    report::ControlTexts texts;
-    for (int f = 0; f < R::layout().fieldCount(); ++f)
-        texts.insert(QLatin1StringView(R::layout().field(f).control), record.Record::text(f));
-    return texts;
-}
-
 // The position of the last sheet stored with that number ("N. progressivo"); 0, with the reason
 // printed, when there is none or the archive cannot be read.
 qint64 lastSheetNumbered(const ProgramFolder &folder, const QString &number)
@@ -195,14 +186,15 @@ int pdfCommand(QStringList args)
                        u"Nessun foglio di servizio in posizione "_qs + args[1] + u'.', record))
             return 1;
         printout = printouts::serviceSheet();
-        filled = printouts::fillServiceSheet(printout, controlTexts(record));
+        filled = printouts::fillServiceSheet(printout, cli::controlTexts(record));
     } else if (args[0] == u"conducente") {
         DriverRecord record;
         if (readStored(folder, driver::kArchiveName, position,
                        u"Nessun conducente in posizione "_qs + args[1] + u'.', record))
             return 1;
         printout = printouts::driverRecord();
-        filled = printouts::fillDriverRecord(printout, controlTexts(record), QDateTime::currentDateTime());
+        filled =
+            printouts::fillDriverRecord(printout, cli::controlTexts(record), QDateTime::currentDateTime());
     } else {
         return usage();
     }
