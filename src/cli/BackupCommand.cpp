@@ -295,7 +295,10 @@ int backupCommand(const QStringList &args)
         ok = ok && copyFile(backup, folder.file(name), QString::fromUtf16(name));
     const QString attachments = folder.file(files::kAttachments);
     const QFileInfo attached(attachments);
-    if (ok && attached.isDir() && !attached.isSymLink())
+    if (ok && attached.isSymLink())
+        printErr(u"Nota: "_qs + QString::fromUtf16(files::kAttachments) +
+                 u" è un collegamento: non copiato."_qs);
+    else if (ok && attached.isDir())
         ok = copyFolder(backup, attachments, QString::fromUtf16(files::kAttachments), root);
     if (!ok || !backup.seal()) {
         backup.removeAll();

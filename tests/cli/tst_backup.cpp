@@ -121,6 +121,38 @@ private Q_SLOTS:
         QVERIFY(QDir(elsewhere.path()).isEmpty());
     }
 
+    // A save killed halfway left its journal hot and its record torn: the copy holds the record as
+    // the next opening will repair it, no journal, and the folder stays as it was.
+    void hotJournalIsResolvedInTheCopy()
+    {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        const QString path = folder.file(sheet::kArchiveName);
+        const QByteArray before = sheetNumbered(u"1"_qs).bytes() + sheetNumbered(u"2"_qs).bytes();
+        writeFileBytes(path, before);
+        const QByteArray saved = sheetNumbered(u"B"_qs).bytes();
+        {
+            ArchiveFile a = sheetArchive(folder);
+            QVERIFY(a.open());
+            QVERIFY(a.write(2, saved));
+        }
+        QFile journal(path + u"-journal"_qs);
+        QVERIFY(journal.open(QIODevice::ReadWrite));
+        QCOMPARE(journal.write("NVJRNL2\n"), 8); // a retired journal made hot again, as a kill leaves it
+        journal.close();
+        const qint64 half = ServiceSheetRecord::size() + ServiceSheetRecord::size() / 2;
+        const QByteArray torn = before.first(half) + saved.sliced(half - ServiceSheetRecord::size());
+        writeFileBytes(path, torn);
+        const QByteArray hot = fileBytes(journal.fileName());
+
+        const QString copy = dir.filePath(u"copia"_qs);
+        QCOMPARE(backup(copy, dir.path()).code, 0);
+        QCOMPARE(fileBytes(copy + u"/Navolta.pro"_qs), before);
+        QCOMPARE(filesUnder(copy), (QStringList{u"Navolta.pro"_qs, u"SHA256SUMS"_qs}));
+        QCOMPARE(fileBytes(path), torn);
+        QCOMPARE(fileBytes(journal.fileName()), hot);
+    }
+
     // A disk that fills up halfway leaves no partial backup behind.
     void fullDiskLeavesNoFolder()
     {
