@@ -206,11 +206,13 @@ private Q_SLOTS:
                 QSignalSpy closed(editor, &TfrmFogli_Servizio::closed);
                 editor->close();
                 const QList<RecordingMessageBox::Shown> shown = messages->shown;
-                const bool ok = shown.size() == 3 && shown[0].type == MessageType::Error &&
-                                shown[0].text == said::kAccess && shown[1].type == MessageType::Warning &&
-                                shown[1].text == said::kAccess && shown[2].type == MessageType::Error &&
-                                shown[2].text.contains(u"Navolta.ini"_qs) && !editor->isVisible() &&
-                                closed.size() == 1 && position().isEmpty();
+                // Closing asks about the sheet that could not be saved; the answer is No.
+                const bool ok =
+                    shown.size() == 4 && shown[0].type == MessageType::Error &&
+                    shown[0].text == said::kAccess && shown[1].type == MessageType::Warning &&
+                    shown[1].text == said::kAccess && shown[2].type == MessageType::Confirmation &&
+                    shown[3].type == MessageType::Error && shown[3].text.contains(u"Navolta.ini"_qs) &&
+                    !editor->isVisible() && closed.size() == 1 && position().isEmpty();
                 return ok ? 0 : 1;
             },
             {.asNobody = true});
