@@ -83,15 +83,17 @@ private Q_SLOTS:
         open(w);
         QLineEdit *box = w.box();
         typeInto(box, u"12a3 4.5-67è"_qs);
-        QTest::keyClick(box, Qt::Key_Tab);
-        QVERIFY(box->hasFocus()); // Tab is discarded too
+        QTest::keyClick(box, Qt::Key_Tab); // keys that type nothing are the box's as ever
+        QVERIFY(!box->hasFocus());
+        box->setFocus();
         QCOMPARE(box->text(), u"1234567"_qs);
         QTest::keyClick(box, Qt::Key_Left);
         QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(box->text(), u"123457"_qs);
         typeInto(box, u"6"_qs);
-        QTest::keyClick(box, Qt::Key_Home); // discarded: the cursor stays
-        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_Home);
+        QCOMPARE(box->cursorPosition(), 0);
+        QTest::keyClick(box, Qt::Key_End);
         typeInto(box, u"015"_qs);
         pressControlla(w);
         QCOMPARE(

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -226,7 +227,7 @@ private Q_SLOTS:
         typeInto(box(Field::Carta), u"4111-1111 a"_qs);
         QTest::keyClick(box(Field::Carta), Qt::Key_Home);
         typeInto(box(Field::Carta), u"9"_qs);
-        QCOMPARE(box(Field::Carta)->text(), u"411111119"_qs);
+        QCOMPARE(box(Field::Carta)->text(), u"941111111"_qs);
 
         box(Field::PartitaIva)->setText(u"123 45"_qs); // handed in by the program, not typed
         box(Field::PartitaIva)->setFocus();
@@ -254,6 +255,78 @@ private Q_SLOTS:
         pressEnter(prov);
         QCOMPARE(prov->currentText(), u"R"_qs);
         QCOMPARE(prov->currentIndex(), -1);
+    }
+
+    // A typing rule acts on the characters that arrive, never on keys: navigation, editing and the
+    // clipboard and undo shortcuts work as in any box, and pasted text passes the same rule.
+    void typingRulesLeaveKeysAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("card: digits") << u"txtCarta"_qs << u"41a1 1"_qs << u"4111"_qs;
+        QTest::newRow("partita IVA: digits") << u"txtPartitaIva"_qs << u"0x12"_qs << u"012"_qs;
+        QTest::newRow("codice fiscale: capitals") << u"txtCodFisc"_qs << u"rss"_qs << u"RSS"_qs;
+        QTest::newRow("IBAN: capitals") << u"txtIban"_qs << u"it60"_qs << u"IT60"_qs;
+        QTest::newRow("plate: capitals") << u"txtTarga"_qs << u"ab1"_qs << u"AB1"_qs;
+        QTest::newRow("province: capitals") << u"txtProv"_qs << u"fc"_qs << u"FC"_qs;
+        QTest::newRow("PEC: trimmed") << u"txtFax"_qs << u"a@b.it"_qs << u"a@b.it"_qs;
+        QTest::newRow("e-mail: trimmed") << u"txtEmail"_qs << u"c@d.it"_qs << u"c@d.it"_qs;
+        QTest::newRow("name: typing limit") << u"txtConducente"_qs << u"Rossi"_qs << u"Rossi"_qs;
+    }
+    void typingRulesLeaveKeysAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, shows);
+        QWidget *control = m_editor->findChild<QWidget *>(name);
+        auto *combo = qobject_cast<QComboBox *>(control);
+        QLineEdit *b = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(control);
+        QVERIFY(b);
+        const auto focused = [&] {
+            return QApplication::focusWidget() == b || QApplication::focusWidget() == control;
+        };
+        control->setFocus();
+        QVERIFY(focused());
+
+        typeInto(b, typed);
+        QCOMPARE(b->text(), shows);
+        QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(b->text(), QString());
+        QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(b->text(), shows);
+
+        QTest::keyClick(b, Qt::Key_Home);
+        QCOMPARE(b->cursorPosition(), 0);
+        QTest::keyClick(b, Qt::Key_Right);
+        QCOMPARE(b->cursorPosition(), 1);
+        QTest::keyClick(b, Qt::Key_End);
+        QCOMPARE(b->cursorPosition(), shows.size());
+        QTest::keyClick(b, Qt::Key_Left);
+        QTest::keyClick(b, Qt::Key_Backspace);
+        QTest::keyClick(b, Qt::Key_Delete);
+        QCOMPARE(b->text(), shows.left(shows.size() - 2));
+
+        // Select all, copy, cut; a paste goes through the rule like typing.
+        typeInto(b, typed.right(3));
+        QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(b->selectedText(), b->text());
+        const QString whole = b->text();
+        QTest::keyClick(b, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+        QTest::keyClick(b, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(b->text(), QString());
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(b->text(), shows);
+        QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(b->text(), QString());
+
+        QTest::keyClick(b, Qt::Key_Tab);
+        QVERIFY(!focused());
+        control->setFocus();
+        QTest::keyClick(b, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!focused());
     }
 
     // A message box taking the focus is not the focus leaving the box: a stored partita IVA with a
