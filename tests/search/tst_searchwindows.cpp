@@ -147,6 +147,28 @@ private Q_SLOTS:
         QCOMPARE(editor->box(S::Conducente)->text(), u"Gialli Rita"_qs);
     }
 
+    // Below the last line the list is empty: a click there keeps the chosen entry, and a
+    // double-click there opens it as one on the entry would.
+    void theEmptyAreaKeepsTheSelection()
+    {
+        QVERIFY(writeArchive(sheetsPath(),
+                             {sheetBytes({{S::Numero, u"1"_qs}}), sheetBytes({{S::Numero, u"2"_qs}})}));
+        auto editor = openEditor<TfrmFogli_Servizio>();
+        QVERIFY(editor);
+        withWindow(editor.get(), "cmdFogliAperti", [&](QDialog *d) {
+            auto *list = child<QListView>(d, "lstRecords");
+            const QRect second = list->visualRect(list->model()->index(1, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, second.center().y()));
+            QCOMPARE(selectedRow(d), 1);
+            const QPoint below(20, list->viewport()->height() - 5);
+            QVERIFY(!list->indexAt(below).isValid());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+            QCOMPARE(selectedRow(d), 1);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+        });
+        QCOMPARE(child<QLabel>(editor.get(), "lblPosizione")->text(), u"2"_qs);
+    }
+
     void emptyAndUnreadableArchives()
     {
         RecordingReports reports;
