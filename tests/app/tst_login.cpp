@@ -96,9 +96,11 @@ private Q_SLOTS:
     void onlyTheLoginWindowAtStart()
     {
         QCOMPARE(login()->windowTitle(), u" Navolta - Autenticazione"_qs);
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{m_shell->avvio(), change(), m_shell->fogliServizio()})
-            QVERIFY(!w->isVisible());
+        // Nothing else is even built yet: the other windows come on first use.
+        QStringList built;
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            built << w->objectName();
+        QCOMPARE(built, QStringList{login()->objectName()});
         QVERIFY(loginBox()->hasFocus());
         QCOMPARE(loginBox()->echoMode(), QLineEdit::Password);
         QVERIFY(!loginOk()->isEnabled());
