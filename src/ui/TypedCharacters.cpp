@@ -42,7 +42,7 @@ protected:
             return false;
         // What is kept is typed in the dropped key's place, so Undo treats it as typing.
         if (!kept.isEmpty()) {
-            QKeyEvent retyped(QEvent::KeyPress, Qt::Key_unknown, key->modifiers(), kept);
+            QKeyEvent retyped(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, kept);
             QCoreApplication::sendEvent(m_box, &retyped);
         }
         return true;
