@@ -1,8 +1,10 @@
 // navolta-cli: headless companion commands for a Navolta program folder.
 #include "checks/Verdicts.h"
 #include "cli/ExportCommand.h"
+#include "cli/Output.h"
 #include "cli/Reading.h"
 #include "cli/SearchCommands.h"
+#include "reports/PdfFile.h"
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
@@ -10,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QPdfWriter>
 
 #include <cstdio>
 
@@ -37,7 +38,8 @@ int usage()
                "      targa marca modello programma note)\n"
                "  navolta-cli export fogli|conducenti FILE [CARTELLA]\n"
                "      scrive in FILE il foglio di lavoro di Navolta.pro o Conducenti.pro,\n"
-               "      come l'esportazione in Excel del programma\n"
+               "      come l'esportazione in Excel del programma; con FILE uguale a - lo scrive\n"
+               "      sullo standard output\n"
                "  navolta-cli --version\n"
                "La CARTELLA predefinita è quella del programma.\n",
                stderr);
@@ -156,13 +158,15 @@ int pdfCommand(const QStringList &args)
     } else {
         return usage();
     }
-    QPdfWriter pdf(args[2]);
-    pdf.setTitle(printout.name());
-    if (!filled || !report::render(printout.prepare(), &pdf)) {
-        printErr(u"Impossibile scrivere "_qs + args[2] + u'.');
+    if (!filled) {
+        printErr(u"Impossibile preparare la stampa."_qs);
         return 1;
     }
-    return 0;
+    const QList<report::PreparedPage> sheets = printout.prepare();
+    return cli::writeOutput(args[2], folder,
+                            [&](QIODevice &out) { return report::writePdf(sheets, printout.name(), out); })
+               ? 0
+               : 1;
 }
 
 } // namespace

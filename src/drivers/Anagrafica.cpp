@@ -484,7 +484,7 @@ void TfrmAnagrafica::browse(BrowseCommand command)
 
 void TfrmAnagrafica::sendEmail()
 {
-    TMisc::Open(u"\"mailto:"_qs + text::trimmed(box(Field::Email)->text()) + u'"');
+    TMisc::Open(TMisc::mailto(text::trimmed(box(Field::Email)->text())));
 }
 
 void TfrmAnagrafica::showEvent(QShowEvent *event)

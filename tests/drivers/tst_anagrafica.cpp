@@ -288,7 +288,13 @@ private Q_SLOTS:
         click(control("btnEmail"));
         typeInto(box(Field::Email), u"mario@rossi.it"_qs);
         click(control("btnEmail"));
-        QCOMPARE(shell.opened, (QStringList{u"\"mailto:\""_qs, u"\"mailto:mario@rossi.it\""_qs}));
+        // Whatever is typed stays the address: it cannot add parameters for the mail program.
+        box(Field::Email)->clear();
+        typeInto(box(Field::Email), u"a@b.it?attach=/etc/passwd&subject=x#y"_qs);
+        click(control("btnEmail"));
+        QCOMPARE(shell.opened,
+                 (QStringList{u"\"mailto:\""_qs, u"\"mailto:mario@rossi.it\""_qs,
+                              u"\"mailto:a@b.it%3Fattach%3D%2Fetc%2Fpasswd%26subject%3Dx%23y\""_qs}));
 
         auto info = [this] { return m_editor->findChild<InfoLine *>(u"panInfo"_qs)->text(); };
         QTest::mouseMove(control("cmdDuplica"));
