@@ -2,15 +2,19 @@
 // what it leaves when the disk fills up. The test runs with tests/support/SyncTrace preloaded.
 #include "ChildProcess.h"
 #include "Files.h"
+#include "RecordingMessageBox.h"
 #include "app/PasswordStore.h"
 #include "drivers/AllegaCartella.h"
 #include "export/ExportDocument.h"
 #include "export/ExportModel.h"
 #include "export/ExportSet.h"
+#include "reports/Printouts.h"
+#include "reports/ReportOutput.h"
 #include "storage/Archives.h"
 #include "storage/IniProfile.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +108,8 @@ QString targetOf(const QString &writer, const QDir &dir)
         return dir.filePath(u"uscita.xls"_qs);
     if (writer == u"attachment copy")
         return dir.filePath(u"copia.pdf"_qs);
+    if (writer == u"print to file")
+        return dir.filePath(u"stampa.pdf"_qs);
     return dir.filePath(u"scheda.pdf"_qs);
 }
 
@@ -138,6 +144,15 @@ bool writeInProcess(const QString &writer, const QDir &dir, qint64 payload)
             model.appendRecord(r.bytes());
         model.endFill();
         return exports::saveDocument(target, model) == exports::WriteResult::Written;
+    }
+    if (writer == u"print to file") {
+        const RecordingMessageBox messages;
+        report::Template sheet = printouts::serviceSheet();
+        printouts::fillServiceSheet(sheet, {{u"txtNumero"_qs, QString(payload / 10, u'1')}});
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        return ReportOutput::printOn(printer, sheet, nullptr) && messages.shown.isEmpty();
     }
     return attachments::copyWhole(dir.filePath(u"originale.pdf"_qs), target);
 }
@@ -249,6 +264,10 @@ private Q_SLOTS:
         // The record, then its flush, then the journal's retirement.
         QVERIFY2(!recordSyncs.isEmpty() && recordSyncs.last() > recordWrites.last(), qPrintable(log));
         QVERIFY2(journalWrites.last() > recordSyncs.last(), qPrintable(log));
+        // One flush each, the journal's retirement needing none: a journal found standing after a power
+        // cut holds the record's new bytes too and changes nothing.
+        QCOMPARE(journalSyncs.size(), 1);
+        QCOMPARE(recordSyncs.size(), 1);
         // The folder is flushed for a journal just created, and only then.
         QCOMPARE(where(events, u"sync"_qs, folder()).size(), journalStanding ? 0 : 1);
         QCOMPARE(fileBytes(m_path), (journalStanding ? recordOf('A') : recordOf('a')) + recordOf('B'));
@@ -274,7 +293,7 @@ private Q_SLOTS:
     // last write and only then renamed onto the target.
     void wholeFileFlushedBeforeTheRename_data()
     {
-        addWholeFileWriters({"INI", "password", "export", "attachment copy", "PDF"});
+        addWholeFileWriters({"INI", "password", "export", "attachment copy", "PDF", "print to file"});
     }
     void wholeFileFlushedBeforeTheRename()
     {
@@ -293,7 +312,6 @@ private Q_SLOTS:
         for (int i = 0; i < events.size(); ++i)
             if (events[i].op == u"rename" && events[i].to == target)
                 renamed = i;
-        QEXPECT_FAIL("PDF", "the command line writes its PDF straight onto the target", Abort);
         QVERIFY2(renamed >= 0, qPrintable(u"never renamed onto the target:"_qs + log));
         const Event &rename = events[renamed];
         QCOMPARE(QFileInfo(rename.path).absolutePath(), dir.path());
@@ -306,15 +324,14 @@ private Q_SLOTS:
 
     // A full disk: each whole-file writer says it failed, and the old file stays whole with nothing
     // left beside it. A small payload sits in a buffer until the flush or the close, which is where
-    // it fails; a large one fails at a write.
+    // it fails (a PDF's, when the buffer first fills); a large one fails at a write.
     void fullDiskKeepsTheOldFile_data()
     {
         QTest::addColumn<QString>("writer");
         QTest::addColumn<qint64>("payload");
         QTest::addColumn<qint64>("limit");
-        for (const char *w : {"INI", "password", "export", "attachment copy", "PDF"})
-            QTest::addRow("%s, fails at the flush", w)
-                << QString::fromLatin1(w) << qint64(600) << qint64(200);
+        for (const char *w : {"INI", "password", "export", "attachment copy", "PDF", "print to file"})
+            QTest::addRow("%s, small", w) << QString::fromLatin1(w) << qint64(600) << qint64(200);
         QTest::newRow("attachment copy, fails at a write")
             << u"attachment copy"_qs << qint64(3 << 20) << qint64(64 << 10);
     }
@@ -326,8 +343,6 @@ private Q_SLOTS:
         const QDir dir(folder());
         prepare(writer, dir, payload);
         const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        QEXPECT_FAIL("PDF, fails at the flush", "the command line writes its PDF straight onto the target",
-                     Abort);
         QVERIFY(!runWriter(writer, dir, payload, limit));
         QCOMPARE(fileBytes(targetOf(writer, dir)), kOld);
         QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
@@ -335,5 +350,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWriters)
+QTEST_MAIN(TestWriters)
 #include "tst_writers.moc"
