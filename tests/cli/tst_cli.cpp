@@ -55,7 +55,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("says");
-        QTest::newRow("unknown command") << QStringList{u"stampa"_qs} << QByteArray("Comando sconosciuto: stampa");
+        QTest::newRow("unknown command")
+            << QStringList{u"stampa"_qs} << QByteArray("Comando sconosciuto: stampa");
         QTest::newRow("unknown search field")
             << QStringList{u"cerca"_qs, u"fogli"_qs, u"--colore"_qs, u"blu"_qs}
             << QByteArray("Campo di ricerca sconosciuto: --colore");
@@ -123,6 +124,85 @@ private Q_SLOTS:
         run = runCli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, out, dir.path()});
         QCOMPARE(run.code, 1);
         QVERIFY(!QFile::exists(dir.filePath(u"Navolta.pro"_qs))); // reading never creates
+    }
+
+    void helpIsNoError_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("long") << u"--help"_qs;
+        QTest::newRow("short") << u"-h"_qs;
+    }
+    void helpIsNoError()
+    {
+        QFETCH(QString, option);
+        const CliRun run = runCli({option});
+        QCOMPARE(run.code, 0);
+        QVERIFY(run.err.isEmpty());
+        QVERIFY(run.out.startsWith("Uso:\n"));
+        for (const char *command : {"dump", "check", "pdf foglio --numero", "riepilogo", "cerca", "export"})
+            QVERIFY2(run.out.contains(QByteArray("navolta-cli ") + command), command);
+        QVERIFY(run.out.contains("un numero da solo è la posizione"));
+    }
+
+    // "--numero" finds the last sheet stored with that number, and prints it whole however long its
+    // values are; a bare number stays a position.
+    void pdfOfASheetByItsNumber()
+    {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        const QString contract =
+            u"Contratto di trasporto n. 118/2026 stipulato il 02/01/2026 con Alfa Servizi S.p.A. per la "
+            u"disponibilità esclusiva di un’autovettura con conducente dal lunedì al venerdì dalle 07:00 "
+            u"alle 20:00 e il sabato fino alle 01:00, senza limiti di km."_qs;
+        {
+            ArchiveFile a = sheetArchive(folder);
+            QVERIFY(a.open());
+            const std::pair<QString, QString> sheets[] = {{u"12"_qs, u"Contratto annullato"_qs},
+                                                          {u"120"_qs, u"Altro"_qs},
+                                                          {u" a/12 "_qs, contract},
+                                                          {u"A/12"_qs, u"No"_qs},
+                                                          {u"12"_qs, contract},
+                                                          {u"7"_qs, u"Altro"_qs}};
+            for (const auto &[number, text] : sheets) {
+                ServiceSheetRecord r;
+                r.setText(sheet::Field::Numero, number);
+                r.setText(sheet::Field::Contratto, text);
+                QVERIFY(a.append(r.bytes()) > 0);
+            }
+        }
+        const QString out = dir.filePath(u"foglio.pdf"_qs);
+        CliRun run = runCli({u"pdf"_qs, u"foglio"_qs, u"--numero"_qs, u"12"_qs, out, dir.path()});
+        QCOMPARE(run.code, 0);
+        QCOMPARE(PdfText::read(out).pageText(2).count(contract), 1); // every word, in order
+        QVERIFY(QFile::remove(out));
+
+        run = runCli({u"pdf"_qs, u"foglio"_qs, u"--numero"_qs, u"a/12"_qs, out, dir.path()});
+        QCOMPARE(run.code, 0);
+        QVERIFY(PdfText::read(out).pageText(2).contains(u"Contratto di durata No"_qs));
+
+        run = runCli({u"pdf"_qs, u"foglio"_qs, u"--numero"_qs, u"99"_qs, out, dir.path()});
+        QCOMPARE(run.code, 1);
+        QVERIFY(run.err.contains("Nessun foglio di servizio con N. progressivo 99.\n"));
+        run = runCli({u"pdf"_qs, u"foglio"_qs, u"12"_qs, out, dir.path()});
+        QCOMPARE(run.code, 1);
+        QVERIFY(run.err.contains("posizione 12"));
+        for (const QStringList &wrong :
+             {QStringList{u"conducente"_qs, u"--numero"_qs, u"1"_qs, out, dir.path()},
+              QStringList{u"foglio"_qs, u"--numero"_qs, u"12"_qs}})
+            QCOMPARE(runCli(QStringList{u"pdf"_qs} + wrong).code, 2);
+    }
+
+    // The demo folder that the README's pictures show holds sheets of the types the printout asks for.
+    void demoSheetsHaveValidTypes()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(QProcess::execute(qEnvironmentVariable("NAVOLTA_MKDEMO"), {dir.path()}), 0);
+        const CliRun run = runCli({u"dump"_qs, u"fogli"_qs, dir.path()});
+        QCOMPARE(run.code, 0);
+        QStringList types;
+        for (const QByteArray &line : run.out.trimmed().split('\n'))
+            types << QJsonDocument::fromJson(line).object().value(u"tipo"_qs).toString();
+        QCOMPARE(types, (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
     }
 
     // Every command that reads an archive, with a FIFO or another program's exclusive lock in its way:
