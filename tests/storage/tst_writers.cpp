@@ -157,9 +157,18 @@ bool writeInProcess(const QString &writer, const QDir &dir, qint64 payload)
     return attachments::copyWhole(dir.filePath(u"originale.pdf"_qs), target);
 }
 
-// Runs a writer; with a limit, as a program whose files cannot grow past it (a full disk).
-bool runWriter(const QString &writer, const QDir &dir, qint64 payload, qint64 limit = -1)
+// How a writer ended: done, or said it failed; anything else (killed, hung) is neither.
+enum class Outcome
 {
+    Written,
+    Failed,
+    Other
+};
+
+// Runs a writer; with a limit, as a program whose files cannot grow past it (a full disk).
+Outcome runWriter(const QString &writer, const QDir &dir, qint64 payload, qint64 limit = -1)
+{
+    int code = -1;
     if (writer == u"PDF") {
         const QStringList cli{qEnvironmentVariable("NAVOLTA_CLI"),
                               u"pdf"_qs,
@@ -172,13 +181,16 @@ bool runWriter(const QString &writer, const QDir &dir, qint64 payload, qint64 li
             p.start(cli[0], cli.mid(1));
         else
             p.start(u"prlimit"_qs, QStringList{u"--fsize=%1"_qs.arg(limit)} + cli);
-        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit)
+            code = p.exitCode();
+    } else if (limit < 0) {
+        code = writeInProcess(writer, dir, payload) ? 0 : 1;
+    } else {
+        const QString path = dir.path();
+        code = runInChild([=] { return writeInProcess(writer, QDir(path), payload) ? 0 : 1; },
+                          {.fileSizeLimit = limit});
     }
-    if (limit < 0)
-        return writeInProcess(writer, dir, payload);
-    const QString path = dir.path();
-    return runInChild([=] { return writeInProcess(writer, QDir(path), payload) ? 0 : 1; },
-                      {.fileSizeLimit = limit}) == 0;
+    return code == 0 ? Outcome::Written : code == 1 ? Outcome::Failed : Outcome::Other;
 }
 
 void addWholeFileWriters(std::initializer_list<const char *> writers)
@@ -303,7 +315,7 @@ private Q_SLOTS:
         const QString target = targetOf(writer, dir);
 
         Trace trace;
-        QVERIFY(runWriter(writer, dir, 300));
+        QCOMPARE(runWriter(writer, dir, 300), Outcome::Written);
         const QList<Event> events = trace.events();
         const QString log = describe(events);
         QVERIFY(fileBytes(target) != kOld);
@@ -324,14 +336,15 @@ private Q_SLOTS:
 
     // A full disk: each whole-file writer says it failed, and the old file stays whole with nothing
     // left beside it. A small payload sits in a buffer until the flush or the close, which is where
-    // it fails (a PDF's, when the buffer first fills); a large one fails at a write.
+    // it fails (a PDF of a page or two included); a large one fails at a write.
     void fullDiskKeepsTheOldFile_data()
     {
         QTest::addColumn<QString>("writer");
         QTest::addColumn<qint64>("payload");
         QTest::addColumn<qint64>("limit");
         for (const char *w : {"INI", "password", "export", "attachment copy", "PDF", "print to file"})
-            QTest::addRow("%s, small", w) << QString::fromLatin1(w) << qint64(600) << qint64(200);
+            QTest::addRow("%s, fails at the flush", w)
+                << QString::fromLatin1(w) << qint64(600) << qint64(200);
         QTest::newRow("attachment copy, fails at a write")
             << u"attachment copy"_qs << qint64(3 << 20) << qint64(64 << 10);
     }
@@ -343,10 +356,10 @@ private Q_SLOTS:
         const QDir dir(folder());
         prepare(writer, dir, payload);
         const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        QVERIFY(!runWriter(writer, dir, payload, limit));
+        QCOMPARE(runWriter(writer, dir, payload, limit), Outcome::Failed);
         QCOMPARE(fileBytes(targetOf(writer, dir)), kOld);
         QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-        QVERIFY(runWriter(writer, dir, payload)); // with room again it works
+        QCOMPARE(runWriter(writer, dir, payload), Outcome::Written); // with room again it works
     }
 };
 
