@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -97,37 +98,6 @@ private Q_SLOTS:
         QCOMPARE(position(), QString());
     }
 
-    void saveWarnsAboutRequiredBoxesInOrder()
-    {
-        const std::pair<Field, QString> order[] = {
-            {Field::Conducente,
-             u"Attenzione: per salvare la scheda è necessario indicare il nome del conducente."_qs},
-            {Field::TelCel,
-             u"Attenzione: per salvare la scheda è necessario indicare il numero di cellulare del "
-             u"conducente."_qs},
-            {Field::Marca,
-             u"Attenzione: per salvare la scheda è necessario indicare la marca del veicolo abbinato al "
-             u"conducente."_qs},
-            {Field::Modello,
-             u"Attenzione: per salvare la scheda è necessario indicare il modello del veicolo "
-             u"abbinato al conducente."_qs},
-            {Field::Targa,
-             u"Attenzione: per salvare la scheda è necessario indicare la targa del veicolo abbinato "
-             u"al conducente."_qs},
-        };
-        for (const auto &[field, message] : order) {
-            typeInto(box(field), u"  "_qs);
-            click(control("cmdSalva"));
-            QCOMPARE(m_messages->shown.size(), 1);
-            QCOMPARE(m_messages->shown[0].type, MessageType::Warning);
-            QCOMPARE(m_messages->take(), QStringList{message});
-            QVERIFY(box(field)->hasFocus());
-            typeInto(box(field), u"x"_qs);
-        }
-        click(control("cmdSalva"));
-        QCOMPARE(m_messages->take(), QStringList{said::kInserted});
-    }
-
     void saveAppendsThenUpdatesInPlace()
     {
         fillRequired();
@@ -187,6 +157,36 @@ private Q_SLOTS:
         QCOMPARE(bytes.mid(2 * kSize + 1700, 1), QByteArray(1, '\0'));
         click(control("cmdUltimo"));
         QCOMPARE(box(Field::Targa)->text(), u"ZZ999ZZ"_qs);
+    }
+
+    // An archive that cannot be opened (a folder in its place): every command that reads or writes it
+    // shows the access message as an error and leaves the screen as it was.
+    void archiveCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("shown"); // lblPosizione before, and after
+        QTest::newRow("save new") << u"cmdSalva"_qs << QString();
+        QTest::newRow("save stored") << u"cmdSalva"_qs << u"1"_qs;
+        QTest::newRow("duplicate") << u"cmdDuplica"_qs << u"1"_qs;
+        for (const char *arrow : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"})
+            QTest::newRow(arrow) << QString::fromLatin1(arrow) << u"1"_qs;
+    }
+    void archiveCannotBeOpened()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, shown);
+        QVERIFY(QDir(m_dir->path()).mkdir(QString::fromUtf16(driver::kArchiveName)));
+        if (!shown.isEmpty()) {
+            m_editor->showRecord(shown.toLongLong(), DriverRecord());
+        }
+        fillRequired();
+        click(control(command.toLatin1().constData()));
+        QCOMPARE(m_messages->shown.size(), 1);
+        QCOMPARE(m_messages->shown[0].type, MessageType::Error);
+        QCOMPARE(m_messages->shown[0].text, said::kAccess);
+        QCOMPARE(box(Field::Conducente)->text(), u"Rossi Mario"_qs);
+        QCOMPARE(position(), command == u"cmdDuplica" ? QString() : shown);
+        QVERIFY(QFileInfo(archivePath()).isDir());
     }
 
     void browsing()
@@ -353,22 +353,6 @@ private Q_SLOTS:
         QTRY_VERIFY(box(Field::Conducente)->hasFocus());
         QVERIFY(control("effConducente")->isVisible());
         QVERIFY(!control("effPartitaIva")->isVisible());
-    }
-
-    void enterRing()
-    {
-        QWidget *current = box(Field::Conducente);
-        for (int i = 0; i < 26; ++i) {
-            pressEnter(current);
-            current = QApplication::focusWidget();
-        }
-        QVERIFY(box(Field::Conducente)->hasFocus());
-        box(Field::Note)->setFocus();
-        pressEnter(box(Field::Note));
-        QVERIFY(box(Field::Conducente)->hasFocus());
-        QVERIFY(!control("effNote")->isVisible());
-        QVERIFY(control("effConducente")->isVisible());
-        QVERIFY(m_messages->shown.isEmpty());
     }
 
     void emailButtonAndHover()

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -20,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
+#include <unistd.h>
 
 using D = driver::Field;
 using S = sheet::Field;
@@ -208,6 +212,30 @@ private Q_SLOTS:
             QVERIFY(!child(d, "panContainer")->isVisible());
             QVERIFY(child(d, "lblAttendere")->isVisible());
         });
+    }
+
+    // Another program saving (its exclusive lock held): the list gives up within three seconds and
+    // says why it is empty.
+    void summaryUnderAForeignLock()
+    {
+        QVERIFY(writeArchive(driversPath(),
+                             {driverBytes({{D::Conducente, u"Rossi Mario"_qs}, {D::Ferie, u"No"_qs}})}));
+        auto editor = openEditor<TfrmAnagrafica>();
+        QVERIFY(editor);
+        const int other = ::open(QFile::encodeName(driversPath()).constData(), O_RDONLY);
+        QCOMPARE(::flock(other, LOCK_EX), 0);
+        QElapsedTimer timer;
+        timer.start();
+        qint64 ms = -1;
+        withWindow(editor.get(), "cmdServizio", [&](QDialog *d) {
+            ms = timer.elapsed();
+            QVERIFY(entries(d).isEmpty());
+        });
+        ::close(other);
+        QCOMPARE(m_messages->shown.size(), 1);
+        QCOMPARE(m_messages->shown[0].type, MessageType::Error);
+        QCOMPARE(m_messages->shown[0].text, said::kAccess);
+        QVERIFY2(ms >= 0 && ms < 3000, qPrintable(u"%1 ms"_qs.arg(ms)));
     }
 
     void sheetSearchFindsAndOpens()

@@ -60,8 +60,9 @@ private Q_SLOTS:
         QFETCH(QStringList, buttons);
         QFETCH(QString, pressed);
         QFETCH(int, answer);
-        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_it.qm"_qs))
-            QSKIP("Qt's Italian translation (qtbase_it.qm, package qt6-translations-l10n) is not installed");
+        // scripts/setup.sh installs it: without it every button of every box would speak English.
+        QVERIFY2(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_it.qm"_qs),
+                 "Qt's Italian translation (qtbase_it.qm, package qt6-translations-l10n) is not installed");
         QCoreApplication::setApplicationName(u"Navolta"_qs);
         QWidget owner;
         owner.show();
