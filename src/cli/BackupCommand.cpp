@@ -192,14 +192,12 @@ private:
 template <class R> bool copyArchive(Backup &backup, const ProgramFolder &folder, const char16_t *name)
 {
     ArchiveFile archive(folder.file(name), R::size());
-    switch (archive.openForReading()) {
-    case ArchiveFile::Opened::Missing:
+    const QString cannot = u"impossibile leggere "_qs + archive.path();
+    bool missing = false;
+    if (!openToRead(archive, missing))
+        return backup.fail(cannot);
+    if (missing)
         return true;
-    case ArchiveFile::Opened::Unusable:
-        return backup.fail(u"impossibile leggere "_qs + archive.path() + u": "_qs + lastError());
-    case ArchiveFile::Opened::Yes:
-        break;
-    }
     const QString relative = QString::fromUtf16(name);
     if (!backup.copy(relative, [&](const auto &write) {
             QByteArray block;
@@ -212,8 +210,10 @@ template <class R> bool copyArchive(Backup &backup, const ProgramFolder &folder,
                 }
                 return written;
             });
-            if (!read)
-                return backup.fail(u"impossibile leggere "_qs + archive.path() + u": "_qs + busyReason());
+            if (!read) {
+                cannotRead(archive, busyReason());
+                return backup.fail(cannot);
+            }
             return written && write(block);
         }))
         return false;

@@ -28,16 +28,12 @@ bool folderExists(const QString &path)
 
 QString busyReason() { return u"l'archivio è in uso da un altro programma o non si lascia leggere"_qs; }
 
-namespace {
-
 bool cannotRead(const ArchiveFile &archive, const QString &reason)
 {
     printErr(u"Impossibile leggere "_qs + archive.path() + u": "_qs + reason);
     return false;
 }
 
-// Opens the archive for reading. False, with the reason printed, when it cannot be read; a missing
-// archive is no failure and is left missing.
 bool openToRead(ArchiveFile &archive, bool &missing)
 {
     switch (archive.openForReading()) {
@@ -53,8 +49,6 @@ bool openToRead(ArchiveFile &archive, bool &missing)
     }
     return false;
 }
-
-} // namespace
 
 bool scanArchive(ArchiveFile &archive, const std::function<void(qint64, QByteArrayView)> &visit)
 {

@@ -21,6 +21,11 @@ ProgramFolder folderOr(const QString &given);
 
 // Why an archive held by another program past the lock wait cannot be read.
 QString busyReason();
+// Prints that the archive cannot be read, and why; returns false.
+bool cannotRead(const ArchiveFile &archive, const QString &reason);
+// Opens the archive for reading. False, with the reason printed, when it cannot be read; a missing
+// archive is no failure and is left missing.
+bool openToRead(ArchiveFile &archive, bool &missing);
 
 // True when the folder exists; otherwise says so.
 bool folderExists(const QString &path);

@@ -1,7 +1,11 @@
+#include "Files.h"
 #include "PdfText.h"
 #include "cli/RunCli.h"
+#include "export/ExportDocument.h"
+#include "export/ExportSet.h"
 #include "storage/Archives.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -279,36 +283,108 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(folder.file(driver::kArchiveName)));
     }
 
-    // An archive that cannot be read is said as such, never as a record that is not there.
-    void pdfSaysWhyItCannotRead_data() { obstacle::addRows(); }
-    void pdfSaysWhyItCannotRead()
+    // Every command that reads an archive, with a FIFO or another program's exclusive lock in its way:
+    // it fails soon (the lock wait is two seconds), prints no line, says it cannot read the archive
+    // (never that a record is not there) and writes no file.
+    void failsSoonOnAFifoOrALock_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("archive");
+        const QString sheets = QString::fromUtf16(sheet::kArchiveName),
+                      drivers = QString::fromUtf16(driver::kArchiveName);
+        const std::tuple<const char *, QStringList, QString> commands[] = {
+            {"dump fogli", {u"dump"_qs, u"fogli"_qs, u"{dir}"_qs}, sheets},
+            {"dump conducenti", {u"dump"_qs, u"conducenti"_qs, u"{dir}"_qs}, drivers},
+            {"pdf foglio", {u"pdf"_qs, u"foglio"_qs, u"1"_qs, u"{dir}/x.pdf"_qs, u"{dir}"_qs}, sheets},
+            {"pdf conducente",
+             {u"pdf"_qs, u"conducente"_qs, u"1"_qs, u"{dir}/x.pdf"_qs, u"{dir}"_qs},
+             drivers},
+            {"riepilogo fogli-aperti", {u"riepilogo"_qs, u"fogli-aperti"_qs, u"{dir}"_qs}, sheets},
+            {"riepilogo servizio", {u"riepilogo"_qs, u"servizio"_qs, u"{dir}"_qs}, drivers},
+            {"cerca fogli", {u"cerca"_qs, u"fogli"_qs, u"--numero"_qs, u"1"_qs, u"{dir}"_qs}, sheets},
+            {"cerca conducenti",
+             {u"cerca"_qs, u"conducenti"_qs, u"--conducente"_qs, u"rossi"_qs, u"{dir}"_qs},
+             drivers},
+            {"export fogli", {u"export"_qs, u"fogli"_qs, u"{dir}/x.xls"_qs, u"{dir}"_qs}, sheets},
+            {"export conducenti", {u"export"_qs, u"conducenti"_qs, u"{dir}/x.xls"_qs, u"{dir}"_qs}, drivers},
+            {"export fogli xlsx", {u"export"_qs, u"fogli"_qs, u"{dir}/x.xlsx"_qs, u"{dir}"_qs}, sheets},
+            {"pdf fogli", {u"pdf"_qs, u"fogli"_qs, u"{dir}/x.pdf"_qs, u"{dir}"_qs}, sheets},
+            {"pdf conducenti", {u"pdf"_qs, u"conducenti"_qs, u"{dir}/x.pdf"_qs, u"{dir}"_qs}, drivers},
+            {"backup", {u"backup"_qs, u"{dir}/copia"_qs, u"{dir}"_qs}, sheets},
+        };
+        for (const char *kind : {"fifo", "lock"})
+            for (const auto &[name, args, archive] : commands)
+                QTest::addRow("%s, %s", name, kind) << QString::fromLatin1(kind) << args << archive;
+    }
+    void failsSoonOnAFifoOrALock()
     {
         QFETCH(QString, kind);
+        QFETCH(QStringList, args);
+        QFETCH(QString, archive);
         QTemporaryDir dir;
-        const obstacle::Placed placed(kind, ProgramFolder(dir.path()).file(sheet::kArchiveName),
-                                      ServiceSheetRecord().bytes());
+        DriverRecord rossi;
+        rossi.setText(driver::Field::Conducente, u"Rossi Mario"_qs);
+        const QByteArray record =
+            archive == QString::fromUtf16(sheet::kArchiveName) ? ServiceSheetRecord().bytes() : rossi.bytes();
+        const obstacle::Placed placed(kind, dir.filePath(archive), record);
         QVERIFY(placed);
-        const QString out = dir.filePath(u"foglio.pdf"_qs);
-        const CliRun run = runCli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, out, dir.path()});
-        QVERIFY(obstacle::endedSoon(run));
+        const CliRun run = runCli(args.replaceInStrings(u"{dir}"_qs, dir.path()));
+        QVERIFY2(obstacle::endedSoon(run), qPrintable(u"%1 ms"_qs.arg(run.ms)));
         QCOMPARE(run.code, 1);
+        QCOMPARE(run.out, QByteArray());
         QVERIFY2(run.err.contains("Impossibile leggere "), run.err.constData());
-        QVERIFY(!QFile::exists(out));
-
-        const CliRun nowhere = runCli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, out, dir.filePath(u"altrove"_qs)});
-        QCOMPARE(nowhere.code, 1);
-        QVERIFY(nowhere.err.contains("Cartella inesistente: "));
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+            QStringList{archive});
     }
 
-    void dumpNeverCreatesAnArchive()
+    // A command that reads a missing archive finds nothing there and never creates it.
+    void aMissingArchiveStaysMissing_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QByteArray>("document"); // what lands in {dir}/x.xls
+        const QString sheets = QString::fromUtf16(sheet::kArchiveName),
+                      drivers = QString::fromUtf16(driver::kArchiveName);
+        QTest::newRow("dump fogli") << QStringList{u"dump"_qs, u"fogli"_qs, u"{dir}"_qs} << 0 << sheets
+                                    << QByteArray();
+        QTest::newRow("dump conducenti")
+            << QStringList{u"dump"_qs, u"conducenti"_qs, u"{dir}"_qs} << 0 << drivers << QByteArray();
+        QTest::newRow("pdf foglio") << QStringList{u"pdf"_qs, u"foglio"_qs, u"1"_qs, u"{dir}/x.pdf"_qs,
+                                                   u"{dir}"_qs}
+                                    << 1 << sheets << QByteArray();
+        QTest::newRow("riepilogo fogli-aperti")
+            << QStringList{u"riepilogo"_qs, u"fogli-aperti"_qs, u"{dir}"_qs} << 0 << sheets << QByteArray();
+        QTest::newRow("export conducenti")
+            << QStringList{u"export"_qs, u"conducenti"_qs, u"{dir}/x.xls"_qs, u"{dir}"_qs} << 0 << drivers
+            << exports::header(exports::drivers()) + exports::kFooter;
+    }
+    void aMissingArchiveStaysMissing()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, archive);
+        QFETCH(QByteArray, document);
+        QTemporaryDir dir;
+        const CliRun run = runCli(args.replaceInStrings(u"{dir}"_qs, dir.path()));
+        QCOMPARE(run.code, code);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY(!QFile::exists(dir.filePath(archive)));
+        QCOMPARE(fileBytes(dir.filePath(u"x.xls"_qs)), document);
+        QVERIFY(!QFile::exists(dir.filePath(u"x.pdf"_qs)));
+    }
+
+    void wrongArchiveOrFolder()
     {
         QTemporaryDir dir;
-        const CliRun run = runCli({u"dump"_qs, u"conducenti"_qs, dir.path()});
-        QCOMPARE(run.code, 0);
-        QVERIFY(run.out.isEmpty());
-        QVERIFY(!QFile::exists(dir.filePath(u"Conducenti.pro"_qs)));
         QCOMPARE(runCli({u"dump"_qs, u"altro"_qs, dir.path()}).code, 2);
         QCOMPARE(runCli({}).code, 2);
+        const CliRun nowhere = runCli(
+            {u"pdf"_qs, u"foglio"_qs, u"1"_qs, dir.filePath(u"x.pdf"_qs), dir.filePath(u"altrove"_qs)});
+        QCOMPARE(nowhere.code, 1);
+        QVERIFY(nowhere.err.contains("Cartella inesistente: "));
     }
 
     // A FIFO or a device under an archive's name once hung the dump or never let it end.

@@ -4,6 +4,7 @@
 #include "storage/ArchiveFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,9 +51,15 @@ class TestArchiveFile : public QObject
 private Q_SLOTS:
     void init()
     {
+        // Whatever a failed case left under either name (a folder, a FIFO, a link) must not reach the next.
         m_path = m_dir.filePath(u"a.pro"_qs);
-        QFile::remove(m_path);
-        QFile::remove(m_path + u"-journal"_qs);
+        for (const QString &path : {m_path, m_path + u"-journal"_qs}) {
+            const QFileInfo left(path);
+            if (left.isDir() && !left.isSymLink())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
     }
 
     void missingFileIsCreatedEmpty()
@@ -172,8 +179,8 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(m_path), before);
     }
 
-    // Another program holding the file: every call gives up after the bounded wait instead of
-    // freezing, a shared hold still lets us read, and nothing is changed.
+    // Another program holding the file: every call gives up after the bounded wait (two seconds, so
+    // well within three) instead of freezing, a shared hold still lets us read, and nothing is changed.
     void lockHeldByAnotherProgram()
     {
         writeFileBytes(m_path, recordOf('a'));
@@ -182,15 +189,27 @@ private Q_SLOTS:
         ArchiveFile a(m_path, kSize);
         QVERIFY(a.open());
         QByteArray r;
+        const auto failsSoon = [](const char *what, const std::function<bool()> &call) {
+            QElapsedTimer timer;
+            timer.start();
+            const bool ok = call();
+            QVERIFY2(!ok, what);
+            QVERIFY2(timer.elapsed() < 3000, what);
+        };
 
         QCOMPARE(::flock(other, LOCK_SH), 0);
         QVERIFY(a.read(1, r));
         QVERIFY(a.forEach([](qint64, QByteArrayView) { return true; }));
-        QVERIFY(!a.write(1, recordOf('b')));
+        failsSoon("write", [&] { return a.write(1, recordOf('b')); });
+        ArchiveFile reader(m_path, kSize);
+        QCOMPARE(reader.openForReading(), ArchiveFile::Opened::Yes);
 
         QCOMPARE(::flock(other, LOCK_EX), 0);
-        QVERIFY(!a.read(1, r));
-        QCOMPARE(a.append(recordOf('c')), 0);
+        failsSoon("read", [&] { return a.read(1, r); });
+        failsSoon("forEach", [&] { return a.forEach([](qint64, QByteArrayView) { return true; }); });
+        failsSoon("append", [&] { return a.append(recordOf('c')) != 0; });
+        failsSoon("write", [&] { return a.write(1, recordOf('b')); });
+        failsSoon("read for reading only", [&] { return reader.read(1, r); });
 
         ::close(other);
         QCOMPARE(fileBytes(m_path), recordOf('a'));
