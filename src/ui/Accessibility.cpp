@@ -5,6 +5,8 @@
 #include "ui/Keyboard.h"
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace accessibility {
@@ -34,12 +36,14 @@ QString spoken(const QString &caption)
 void nameBox(QWidget *box, const QString &label, const QString &heading)
 {
     const QString own = withoutColon(label);
-    if (heading.isEmpty()) {
-        box->setAccessibleName(own);
-        return;
-    }
     const QString section = spoken(withoutColon(heading));
-    box->setAccessibleName(own.isEmpty() ? section : section + u": "_qs + own.left(1).toLower() + own.mid(1));
+    QString name = own;
+    if (!section.isEmpty())
+        name = own.isEmpty() ? section : section + u": "_qs + own.left(1).toLower() + own.mid(1);
+    box->setAccessibleName(name);
+    // An editable drop-down list is typed into through its own edit box.
+    if (auto *list = qobject_cast<QComboBox *>(box); list && list->lineEdit())
+        list->lineEdit()->setAccessibleName(name);
 }
 
 void describe(QWidget *window)
@@ -51,7 +55,8 @@ void describe(QWidget *window)
             else if (qobject_cast<QAbstractScrollArea *>(w))
                 w->setAccessibleName(text::trimmed(window->windowTitle()));
         }
-        if (const QString hover = InfoLine::hoverText(w); !hover.isEmpty() && w->accessibleDescription().isEmpty())
+        if (const QString hover = InfoLine::hoverText(w);
+            !hover.isEmpty() && w->accessibleDescription().isEmpty())
             w->setAccessibleDescription(hover);
     }
 }

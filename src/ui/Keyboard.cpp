@@ -68,8 +68,9 @@ const Command kCommands[] = {
 };
 
 const std::pair<const char16_t *, Window> kWindows[] = {
-    {u"frmAvvio", Launcher},          {u"frmFogli_Servizio", Sheets}, {u"frmAnagrafica", Drivers},
-    {u"frmAllegaCartella", Attachments}, {u"frmExpFogli", Exports},   {u"frmExpAnagrafica", Exports},
+    {u"frmAvvio", Launcher},     {u"frmFogli_Servizio", Sheets},
+    {u"frmAnagrafica", Drivers}, {u"frmAllegaCartella", Attachments},
+    {u"frmExpFogli", Exports},   {u"frmExpAnagrafica", Exports},
 };
 
 void press(QWidget *control)

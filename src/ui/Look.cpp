@@ -186,6 +186,7 @@ WorkWindow::WorkWindow(const QString &caption, QWidget *parent)
     m_panel->setFixedSize(look::kPanelSize);
     for (QScrollBar *bar : {m_across, m_down}) {
         bar->hide();
+        bar->setFocusPolicy(Qt::NoFocus); // the Tab order stays the window's own
         bar->setSingleStep(24);
         connect(bar, &QScrollBar::valueChanged, this, &WorkWindow::placePanel);
     }
