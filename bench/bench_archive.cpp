@@ -121,8 +121,8 @@ int main()
            rawSaves);
 
     // Updating in place: the journaled save against the unjournaled one it replaced (lock, one
-    // positioned write, flush). The journal adds a flushed write of the old bytes before, and a
-    // flushed mark after. A flush's cost swings with what else the disk is doing, so the two take
+    // positioned write, flush). The journal adds a flushed write of both versions before, and an
+    // unflushed mark after. A flush's cost swings with what else the disk is doing, so the two take
     // turns, each round starting from a synced disk, and the median rounds are compared.
     constexpr int kRounds = 10;
     QList<double> unjournaled, journaled;

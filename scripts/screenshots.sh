@@ -13,7 +13,7 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-scripts/setup.sh
+scripts/setup.sh program_folder navolta-mkdemo
 
 out=docs/pictures
 mkdir -p "$out"

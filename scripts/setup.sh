@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, then configures and builds.
+#   setup.sh            builds everything, quietly
+#   setup.sh TARGET...  builds only those targets, showing its progress
 # Quiet and quick when everything is already there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,5 +23,9 @@ build_type=${NAVOLTA_BUILD_TYPE:-RelWithDebInfo}
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
 fi
-cmake --build build -j2 | grep -vE '^\[[0-9]+/[0-9]+\]' || true
-test "${PIPESTATUS[0]}" -eq 0
+# The filters may find nothing to pass on; a failed build still stops the script (pipefail).
+if (($#)); then
+  cmake --build build -j2 --target "$@" | { grep -vx 'ninja: no work to do.' || true; }
+else
+  cmake --build build -j2 | { grep -vE '^\[[0-9]+/[0-9]+\]' || true; }
+fi

@@ -6,6 +6,12 @@ bool RecordingMessageBox::show(QWidget *, MessageType type, const QString &text)
     return answers.isEmpty() ? false : answers.dequeue();
 }
 
+Answer RecordingMessageBox::ask(QWidget *, const QString &text)
+{
+    shown.append({MessageType::Confirmation, text});
+    return choices.isEmpty() ? Answer::No : choices.dequeue();
+}
+
 QStringList RecordingMessageBox::take()
 {
     QStringList texts;

@@ -38,7 +38,7 @@ bool writeSheets(ArchiveFile archive)
     return store<ServiceSheetRecord>(
         archive, {
                      {{S::Numero, u"2026/0141"},
-                      {S::Tipo, u"P"},
+                      {S::Tipo, u"A"},
                       {S::Prenotazione, u"09/12/2026 18:20"},
                       {S::Vettore, kCarrier},
                       {S::Conducente, u"Rossi Marco"},
@@ -52,7 +52,7 @@ bool writeSheets(ArchiveFile archive)
                       {S::Contratto, u"Contratto n. 88/2026 del 09/12/2026, tariffa concordata"},
                       {S::Chiusura, u"10/12/2026 11:05"}},
                      {{S::Numero, u"2026/0142"},
-                      {S::Tipo, u"P"},
+                      {S::Tipo, u"B"},
                       {S::Id, u"2026/0141"},
                       {S::Prenotazione, u"10/12/2026 09:40"},
                       {S::Vettore, kCarrier},
@@ -66,7 +66,7 @@ bool writeSheets(ArchiveFile archive)
                       {S::Contratto, u"Prenotazione telefonica, contratto n. 89/2026"},
                       {S::Variazione, u"Sosta intermedia a Savona richiesta dal cliente"}},
                      {{S::Numero, u"2026/0143"},
-                      {S::Tipo, u"P"},
+                      {S::Tipo, u"C"},
                       {S::Prenotazione, u"11/12/2026 16:05"},
                       {S::Vettore, kCarrier},
                       {S::Conducente, u"Esposito Antonio"},

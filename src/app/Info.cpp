@@ -37,7 +37,7 @@ TfrmInfo::TfrmInfo(QWidget *parent) : FixedDialog(u" Informazioni su Navolta"_qs
 
     auto *mail = new Link(u"imgEmail"_qs, u"busta"_qs, u"lnkWeb"_qs, maker::kEmail, this);
     mail->setGeometry(24, 360, 425, 40);
-    connect(mail, &Link::clicked, this, [] { TMisc::Open(u"\"mailto:"_qs + maker::kEmail + u'"'); });
+    connect(mail, &Link::clicked, this, [] { TMisc::Open(TMisc::mailto(maker::kEmail)); });
 
     QPushButton *close = widgets::button(this, u"btnChiudi"_qs, u"Chiudi"_qs, {174, 515, 124, 42});
     close->setFont(look::font(u"Verdana"_qs, 12, true));

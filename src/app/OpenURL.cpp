@@ -29,4 +29,9 @@ ShellBackend *g_backend = &g_desktop;
 
 void TMisc::Open(const QString &text) { g_backend->open(text); }
 
+QString TMisc::mailto(const QString &address)
+{
+    return u"\"mailto:"_qs + QString::fromLatin1(QUrl::toPercentEncoding(address, "@")) + u'"';
+}
+
 void TMisc::setBackend(ShellBackend *backend) { g_backend = backend ? backend : &g_desktop; }

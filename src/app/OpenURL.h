@@ -15,6 +15,9 @@ class TMisc
 {
 public:
     static void Open(const QString &text);
+    // The "mailto:" link for an e-mail address, quoted as Open takes it. The address is encoded
+    // whole, so nothing typed in it ("?", "&", "#") can add a subject, a body or an attachment.
+    static QString mailto(const QString &address);
     // Replaces the real shell (nullptr brings it back). The backend is not owned.
     static void setBackend(ShellBackend *backend);
 };

@@ -10,7 +10,8 @@ class TfrmCambiaPassword;
 class TfrmFogli_Servizio;
 class TfrmPassword;
 
-// Creates the long-lived windows once, in their order, and moves between them.
+// Creates the long-lived windows and moves between them. Only the login window is built at start;
+// each other one is built the first time it is needed and kept from then on.
 class Shell : public QObject
 {
     Q_OBJECT
@@ -22,10 +23,11 @@ public:
     void start();
 
     TfrmPassword *password() const { return m_password; }
-    TfrmAvvio *avvio() const { return m_avvio; }
-    TfrmCambiaPassword *cambiaPassword() const { return m_cambiaPassword; }
-    TfrmAnagrafica *anagrafica() const { return m_anagrafica; }
-    TfrmFogli_Servizio *fogliServizio() const { return m_fogli; }
+    // Each builds its window if it does not exist yet.
+    TfrmAvvio *avvio();
+    TfrmCambiaPassword *cambiaPassword();
+    TfrmAnagrafica *anagrafica();
+    TfrmFogli_Servizio *fogliServizio();
 
 Q_SIGNALS:
     void programEnds();
@@ -36,8 +38,8 @@ private:
 
     ProgramFolder m_folder;
     TfrmPassword *m_password;
-    TfrmAvvio *m_avvio;
-    TfrmCambiaPassword *m_cambiaPassword;
-    TfrmAnagrafica *m_anagrafica;
-    TfrmFogli_Servizio *m_fogli;
+    TfrmAvvio *m_avvio = nullptr;
+    TfrmCambiaPassword *m_cambiaPassword = nullptr;
+    TfrmAnagrafica *m_anagrafica = nullptr;
+    TfrmFogli_Servizio *m_fogli = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "cli/ExportCommand.h"
 
+#include "cli/Output.h"
 #include "cli/Reading.h"
 #include "export/ExportDocument.h"
 #include "export/ExportModel.h"
@@ -22,9 +23,10 @@ int exportCommand(const QStringList &args)
     model.endFill();
     if (!read)
         return 1;
-    if (exports::saveDocument(args[1], model) != exports::WriteResult::Written) {
-        cli::printErr(u"Impossibile scrivere "_qs + args[1] + u'.');
-        return 1;
-    }
-    return 0;
+    return cli::writeOutput(args[1], folder,
+                            [&](QIODevice &out) {
+                                return exports::writeDocument(out, model) == exports::WriteResult::Written;
+                            })
+               ? 0
+               : 1;
 }

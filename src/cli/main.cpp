@@ -1,16 +1,18 @@
 // navolta-cli: headless companion commands for a Navolta program folder.
 #include "checks/Verdicts.h"
 #include "cli/ExportCommand.h"
+#include "cli/Output.h"
 #include "cli/Reading.h"
 #include "cli/SearchCommands.h"
+#include "reports/PdfFile.h"
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
+#include "storage/Text.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QPdfWriter>
 
 #include <cstdio>
 
@@ -18,7 +20,7 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-int usage()
+void printUsage(std::FILE *to)
 {
     std::fputs("Uso:\n"
                "  navolta-cli dump fogli|conducenti [CARTELLA]\n"
@@ -27,7 +29,10 @@ int usage()
                "  navolta-cli check codice-fiscale|partita-iva|carta|iban VALORE\n"
                "      controlla il valore: esce con 0 se valido, 1 se errato\n"
                "  navolta-cli pdf foglio|conducente POSIZIONE FILE.pdf [CARTELLA]\n"
-               "      scrive in PDF la stampa della scheda in quella posizione\n"
+               "      scrive in PDF la stampa della scheda in quella posizione dell'archivio:\n"
+               "      un numero da solo è la posizione (1 è la prima scheda salvata)\n"
+               "  navolta-cli pdf foglio --numero NUMERO FILE.pdf [CARTELLA]\n"
+               "      scrive in PDF la stampa dell'ultimo foglio salvato con quel N. progressivo\n"
                "  navolta-cli riepilogo servizio|ferie|trasferte|fogli-aperti [CARTELLA]\n"
                "      stampa le righe del riepilogo, nell'ordine della finestra\n"
                "  navolta-cli cerca fogli|conducenti [--CAMPO TESTO]... [CARTELLA]\n"
@@ -37,10 +42,17 @@ int usage()
                "      targa marca modello programma note)\n"
                "  navolta-cli export fogli|conducenti FILE [CARTELLA]\n"
                "      scrive in FILE il foglio di lavoro di Navolta.pro o Conducenti.pro,\n"
-               "      come l'esportazione in Excel del programma\n"
+               "      come l'esportazione in Excel del programma; con FILE uguale a - lo scrive\n"
+               "      sullo standard output\n"
                "  navolta-cli --version\n"
+               "  navolta-cli --help\n"
                "La CARTELLA predefinita è quella del programma.\n",
-               stderr);
+               to);
+}
+
+int usage()
+{
+    printUsage(stderr);
     return kUsageError;
 }
 
@@ -128,15 +140,41 @@ template <class R> report::ControlTexts controlTexts(const R &record)
     return texts;
 }
 
-int pdfCommand(const QStringList &args)
+// The position of the last sheet stored with that number ("N. progressivo"); 0, with the reason
+// printed, when there is none or the archive cannot be read.
+qint64 lastSheetNumbered(const ProgramFolder &folder, const QString &number)
 {
-    if (args.size() < 3 || args.size() > 4)
+    if (!cli::folderExists(folder.path()))
+        return 0;
+    ArchiveFile archive(folder.file(sheet::kArchiveName), ServiceSheetRecord::size());
+    const QString wanted = text::trimmed(number);
+    qint64 found = 0;
+    if (!cli::scanArchive(archive, [&](qint64 position, QByteArrayView bytes) {
+            const ServiceSheetRecord record(bytes.toByteArray());
+            if (text::trimmed(record.text(sheet::Field::Numero)).compare(wanted, Qt::CaseInsensitive) == 0)
+                found = position;
+        }))
+        return 0;
+    if (!found)
+        printErr(u"Nessun foglio di servizio con N. progressivo "_qs + wanted + u'.');
+    return found;
+}
+
+int pdfCommand(QStringList args)
+{
+    // "foglio --numero NUMERO" names the sheet by its number; otherwise a bare number is a position.
+    const bool byNumber = args.size() > 1 && args[1] == u"--numero";
+    if (byNumber)
+        args.removeAt(1);
+    if (args.size() < 3 || args.size() > 4 || (byNumber && args[0] != u"foglio"))
         return usage();
-    bool numeric = false;
-    const qint64 position = args[1].toLongLong(&numeric);
+    bool numeric = byNumber;
+    qint64 position = byNumber ? 0 : args[1].toLongLong(&numeric);
     if (!numeric)
         return usage();
     const ProgramFolder folder = cli::folderOr(args.value(3));
+    if (byNumber && (position = lastSheetNumbered(folder, args[1])) == 0)
+        return 1;
     report::Template printout;
     bool filled = false;
     if (args[0] == u"foglio") {
@@ -156,13 +194,15 @@ int pdfCommand(const QStringList &args)
     } else {
         return usage();
     }
-    QPdfWriter pdf(args[2]);
-    pdf.setTitle(printout.name());
-    if (!filled || !report::render(printout.prepare(), &pdf)) {
-        printErr(u"Impossibile scrivere "_qs + args[2] + u'.');
+    if (!filled) {
+        printErr(u"Impossibile preparare la stampa."_qs);
         return 1;
     }
-    return 0;
+    const QList<report::PreparedPage> sheets = printout.prepare();
+    return cli::writeOutput(args[2], folder,
+                            [&](QIODevice &out) { return report::writePdf(sheets, printout.name(), out); })
+               ? 0
+               : 1;
 }
 
 } // namespace
@@ -171,6 +211,10 @@ int main(int argc, char *argv[])
 {
     if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
         std::puts("navolta-cli " NAVOLTA_VERSION);
+        return 0;
+    }
+    if (argc == 2 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0)) {
+        printUsage(stdout);
         return 0;
     }
     // Only the printouts need fonts and painting; they need no screen either.

@@ -191,14 +191,23 @@ void TfrmAllegaCartella::browse(int slot)
     };
     const QString name = attachments::storableName(QFileInfo(chosen).fileName());
     const QString folder = m_folder.file(attachments::kFolder);
-    if (!attachments::isBareName(name) || !QDir().mkpath(folder)) {
+    // Copies land only in a real folder of the program's, never through a link to one elsewhere.
+    const bool folderReady =
+        regularfile::isRealFolder(folder) ||
+        (regularfile::lookAt(folder) == regularfile::Target::Missing && QDir().mkdir(folder));
+    if (!attachments::isBareName(name) || !folderReady) {
         failed();
         return;
     }
     const QFileInfo target(folder + u'/' + name);
-    const bool alreadyThere =
-        target.exists() && target.canonicalFilePath() == QFileInfo(chosen).canonicalFilePath();
-    if (!alreadyThere && (target.exists() || target.isSymLink())) {
+    const regularfile::Target standing = regularfile::lookAt(target.filePath());
+    if (standing == regularfile::Target::Other) {
+        failed();
+        return;
+    }
+    const bool alreadyThere = standing == regularfile::Target::Regular &&
+                              target.canonicalFilePath() == QFileInfo(chosen).canonicalFilePath();
+    if (!alreadyThere && standing == regularfile::Target::Regular) {
         if (!MessageBox::confirm(
                 this, u"Attenzione: nella cartella dei documenti allegati è presente un file con lo "
                       u"stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?"_qs)) {

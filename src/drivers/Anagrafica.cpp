@@ -9,9 +9,9 @@
 #include "checks/PartitaIva.h"
 #include "drivers/AllegaCartella.h"
 #include "drivers/StampaConduttore.h"
+#include "export/ExpArchivio.h"
 #include "search/SearchWindow.h"
 #include "search/SummaryWindow.h"
-#include "export/ExpArchivio.h"
 #include "storage/Archives.h"
 #include "storage/Browsing.h"
 #include "storage/Text.h"
@@ -24,6 +24,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Picture.h"
 #include "ui/TypingLimit.h"
+#include "ui/UnsavedChanges.h"
 #include "ui/UpperCaseTyping.h"
 #include "ui/Widgets.h"
 
@@ -206,6 +207,12 @@ TfrmAnagrafica::TfrmAnagrafica(ProgramFolder folder, QWidget *parent)
 
     buildSections(inner);
     buildCommands(inner);
+    m_unsaved = new UnsavedChanges(this, [this] { return save(); });
+    for (QLineEdit *b : m_boxes)
+        m_unsaved->watch(b);
+    m_unsaved->watch(txtProv);
+    m_unsaved->watch(chkFerie);
+    m_unsaved->watch(chkTrasferte);
 }
 
 void TfrmAnagrafica::buildSections(QWidget *inner)
@@ -381,7 +388,7 @@ void TfrmAnagrafica::buildCommands(QWidget *inner)
         {u"cmdGuida", [this] { showGuide(m_folder, guide::drivers(), this); }},
         {u"cmdStampa", [this] { TfrmStampaConduttore(controlTexts(), this).exec(); }},
         {u"cmdEsporta", [this] { TfrmExpAnagrafica(m_folder, this).exec(); }},
-        {u"cmdFile", [this] { TfrmAllegaCartella::openFromEditor(m_folder, m_attachments, this); }},
+        {u"cmdFile", [this] { attachFiles(); }},
         {u"cmdEsci", [this] { close(); }},
         {u"btnEmail", [this] { sendEmail(); }},
         {u"btnCodFisc", [this] { openCodiceFiscaleCheck(this, box(Field::CodFisc)->text()); }},
@@ -401,6 +408,8 @@ QLineEdit *TfrmAnagrafica::box(Field field) const { return m_boxes[int(field)]; 
 
 void TfrmAnagrafica::newRecord()
 {
+    if (!m_unsaved->mayLeave())
+        return;
     for (QLineEdit *b : m_boxes)
         putText(b, {});
     txtProv->setCurrentIndex(-1);
@@ -409,6 +418,7 @@ void TfrmAnagrafica::newRecord()
     for (QLabel *label : m_attachments)
         label->clear();
     lblPosizione->clear();
+    m_unsaved->forget();
     box(Field::Conducente)->setFocus();
 }
 
@@ -438,19 +448,44 @@ void TfrmAnagrafica::showRecord(qint64 position, const DriverRecord &record)
     for (int i = 0; i < int(m_attachments.size()); ++i)
         m_attachments[i]->setText(record.Record::text(int(Field::File01) + i));
     lblPosizione->setText(positionLabel(position));
+    m_unsaved->forget();
 }
 
-void TfrmAnagrafica::save()
+void TfrmAnagrafica::openChosen(qint64 position, const QByteArray &bytes)
+{
+    if (m_unsaved->mayLeave())
+        showRecord(position, DriverRecord(bytes));
+}
+
+void TfrmAnagrafica::attachFiles()
+{
+    const auto names = [this] {
+        QStringList texts;
+        for (const QLabel *label : m_attachments)
+            texts << label->text();
+        return texts;
+    };
+    const QStringList before = names();
+    TfrmAllegaCartella::openFromEditor(m_folder, m_attachments, this);
+    // The attachments are part of the record: a change waits for Save like a typed one.
+    if (names() != before)
+        m_unsaved->markChanged();
+}
+
+bool TfrmAnagrafica::save()
 {
     for (const InputSpec &in : kInputs) {
         if (in.required && text::isBlank(box(in.field)->text())) {
             MessageBox::warning(this, QString::fromUtf16(in.required));
             (in.field == Field::Prov ? static_cast<QWidget *>(txtProv) : box(in.field))->setFocus();
-            return;
+            return false;
         }
     }
     ArchiveFile archive = driverArchive(m_folder);
-    editing::save(this, archive, lblPosizione, recordOnScreen().bytes(), MessageType::Error);
+    if (!editing::save(this, archive, lblPosizione, recordOnScreen().bytes(), MessageType::Error))
+        return false;
+    m_unsaved->forget();
+    return true;
 }
 
 void TfrmAnagrafica::duplicate()
@@ -479,25 +514,33 @@ void TfrmAnagrafica::duplicate()
 void TfrmAnagrafica::browse(BrowseCommand command)
 {
     ArchiveFile archive = driverArchive(m_folder);
-    editing::browse(this, archive, lblPosizione, command, [this](qint64 position, const QByteArray &bytes) {
-        showRecord(position, DriverRecord(bytes));
-    });
+    editing::browse(
+        this, archive, lblPosizione, command,
+        [this](qint64 position, const QByteArray &bytes) { showRecord(position, DriverRecord(bytes)); },
+        [this] { return m_unsaved->mayLeave(); });
 }
 
 void TfrmAnagrafica::sendEmail()
 {
-    TMisc::Open(u"\"mailto:"_qs + text::trimmed(box(Field::Email)->text()) + u'"');
+    TMisc::Open(TMisc::mailto(text::trimmed(box(Field::Email)->text())));
 }
 
 void TfrmAnagrafica::showEvent(QShowEvent *event)
 {
     WorkWindow::showEvent(event);
-    if (!event->spontaneous())
-        newRecord();
+    if (event->spontaneous())
+        return;
+    // A record left unsaved on a No is gone with the window.
+    m_unsaved->forget();
+    newRecord();
 }
 
 void TfrmAnagrafica::closeEvent(QCloseEvent *event)
 {
+    if (!m_unsaved->mayLeave()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Q_EMIT closed();
 }
@@ -510,8 +553,8 @@ report::ControlTexts TfrmAnagrafica::controlTexts() const
 void TfrmAnagrafica::showSummary(summaries::Summary kind)
 {
     SummaryWindow(
-        kind, m_folder,
-        [this](qint64 position, const QByteArray &bytes) { showRecord(position, DriverRecord(bytes)); }, this)
+        kind, m_folder, [this](qint64 position, const QByteArray &bytes) { openChosen(position, bytes); },
+        this)
         .exec();
 }
 
@@ -519,6 +562,5 @@ void TfrmAnagrafica::findDrivers()
 {
     SearchWindow::run(
         criteria::Search::Drivers, m_folder, u"anagrafica"_qs,
-        [this](qint64 position, const QByteArray &bytes) { showRecord(position, DriverRecord(bytes)); },
-        this);
+        [this](qint64 position, const QByteArray &bytes) { openChosen(position, bytes); }, this);
 }

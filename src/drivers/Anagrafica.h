@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class UnsavedChanges;
 enum class BrowseCommand;
 namespace summaries {
 enum class Summary;
@@ -35,9 +36,9 @@ public:
     // What the boxes hold, by control name: what the printout is filled from.
     report::ControlTexts controlTexts() const;
 
-    // Commands.
+    // Commands. Those that replace or leave the record on screen first ask about its unsaved changes.
     void newRecord();
-    void save();
+    bool save();
     void duplicate();
     void browse(BrowseCommand command);
 
@@ -55,6 +56,9 @@ private:
     void showSummary(summaries::Summary kind);
     void findDrivers();
     DriverRecord recordOnScreen() const;
+    void attachFiles();
+    // Shows a driver chosen in a list, once the one on screen may be left.
+    void openChosen(qint64 position, const QByteArray &bytes);
 
     ProgramFolder m_folder;
     std::array<QLineEdit *, int(driver::Field::Note) + 1> m_boxes{};
@@ -64,4 +68,5 @@ private:
     std::array<QLabel *, 6> m_attachments{}; // lblFile01-03, lblDesc01-03, in record order
     QLabel *lblPosizione = nullptr;
     InfoLine *panInfo = nullptr;
+    UnsavedChanges *m_unsaved = nullptr;
 };

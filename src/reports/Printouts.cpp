@@ -54,10 +54,12 @@ void addBlock(Band &b, const Block &k)
 {
     b.rectangles << filled({k.x, k.y, k.width, 4.8}, k.band, kRoyalBlue)
                  << filled({k.x, k.y + 5, k.width, 6}, kWhiteSmoke);
+    Text value =
+        text(QString::fromUtf16(k.data), {k.x + 1, k.y + 6.4, k.width - 2, 4}, {}, 10, true, false, k.align);
+    value.room = {k.x + 1, k.y + 5, k.width - 2, 6}; // the whole value band
     b.texts << text({}, {k.x + 1, k.y + 0.4, k.width - 2, 4}, QString::fromUtf16(k.label), 10, true, false,
                     Align::Centre)
-            << text(QString::fromUtf16(k.data), {k.x + 1, k.y + 6.4, k.width - 2, 4}, {}, 10, true, false,
-                    k.align);
+            << value;
     for (qsizetype i = 0; i < k.notes.size(); ++i)
         b.texts << text({}, {k.x, k.y + 12 + 5 * i, k.width, 5}, k.notes[i], 10, false, true, Align::Centre);
 }
@@ -367,9 +369,11 @@ Template driverRecord()
     for (int i = 0; i < int(std::size(kDriverRows)); ++i) {
         const qreal top = 7 + 5 * i;
         b.rectangles << filled({1, top, 188, 4.6}, {}, Qt::black);
+        Text value = text(QString::fromUtf16(kDriverRows[i].value), {44, top + 0.5, 144, 3.5}, {}, 7);
+        value.room = {44, top + 0.1, 144, 4.4}; // the row inside its outline
         b.texts << text(QString::fromUtf16(kDriverRows[i].caption), {2, top + 0.5, 37.8, 3.5},
                         QString::fromUtf16(kDriverRows[i].captionText), 7)
-                << text(QString::fromUtf16(kDriverRows[i].value), {44, top + 0.5, 144, 3.5}, {}, 7);
+                << value;
     }
     b.lines << Line{u"Line2"_qs, {42, 7}, {42, 7 + 119.6}, Qt::black, 0.2};
     b.rectangles << Rectangle{u"Shape23"_qs, {1, 128, 188, 5.8}, kGold, {}};

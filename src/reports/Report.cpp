@@ -1,8 +1,10 @@
 #include "reports/Report.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -140,6 +142,69 @@ int flags(Align a)
     return Qt::AlignLeft;
 }
 
+QFont fontOf(const Text &t)
+{
+    QFont font(t.family);
+    font.setPointSizeF(t.points);
+    font.setBold(t.bold);
+    font.setItalic(t.italic);
+    return font;
+}
+
+// How a single-line text is set on the device: its font and its lines, one unless it was wrapped.
+struct Setting
+{
+    QFont font;
+    QStringList lines;
+};
+
+// Widths and heights in device units.
+Setting fit(const Text &t, qreal boxWidth, const QSizeF &room, const QPaintDevice *device)
+{
+    QFont font = fontOf(t);
+    const QString text = t.text();
+    auto advance = [device](const QFont &f, const QString &s) {
+        return QFontMetricsF(f, device).horizontalAdvance(s);
+    };
+    if (advance(font, text) <= boxWidth)
+        return {font, {text}};
+
+    QString flat = text; // as one line prints it
+    for (QChar &c : flat) {
+        if (c.unicode() < 32)
+            c = u' ';
+    }
+    const qreal smallest = t.points * kSmallestShare;
+    // From about the size at which it would fit: widths grow nearly in step with the size.
+    for (qreal points = std::floor(t.points * boxWidth / advance(font, flat) * 10) / 10; points >= smallest;
+         points -= 0.1) {
+        font.setPointSizeF(points);
+        if (advance(font, flat) <= boxWidth)
+            return {font, {flat}};
+    }
+
+    font.setPointSizeF(smallest);
+    const QFontMetricsF metrics(font, device);
+    const int rows = qMax(1, int(std::floor(room.height() / metrics.lineSpacing() + 1e-9)));
+    QTextLayout layout(flat, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        if (lines.size() == rows - 1) {
+            // The last row takes the rest, cut where it must be so that the cut shows.
+            lines << metrics.elidedText(flat.mid(line.textStart()).trimmed(), Qt::ElideRight, room.width());
+            break;
+        }
+        lines << flat.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return {font, lines};
+}
+
 } // namespace
 
 bool render(const QList<PreparedPage> &sheets, QPagedPaintDevice *device)
@@ -186,23 +251,32 @@ bool render(const QList<PreparedPage> &sheets, QPagedPaintDevice *device)
                 const QRectF box = toDevice(t.box);
                 if (t.background.isValid())
                     painter.fillRect(box, t.background);
-                QFont font(t.family);
-                font.setPointSizeF(t.points);
-                font.setBold(t.bold);
-                font.setItalic(t.italic);
-                painter.setFont(font);
                 painter.setPen(t.colour);
                 painter.save();
-                painter.setClipRect(box);
+                const int align = flags(t.align) | Qt::AlignVCenter | Qt::TextSingleLine;
                 if (t.multiLine) {
+                    painter.setFont(fontOf(t));
+                    painter.setClipRect(box);
                     const qreal row = px(t.lineHeight);
-                    for (qsizetype i = 0; i < t.lines.size(); ++i) {
-                        const QRectF line(box.x(), box.y() + i * row, box.width(), row);
-                        painter.drawText(line, flags(t.align) | Qt::AlignVCenter | Qt::TextSingleLine,
+                    for (qsizetype i = 0; i < t.lines.size(); ++i)
+                        painter.drawText(QRectF(box.x(), box.y() + i * row, box.width(), row), align,
                                          t.lines[i]);
-                    }
                 } else {
-                    painter.drawText(box, flags(t.align) | Qt::AlignVCenter | Qt::TextSingleLine, t.text());
+                    const QRectF room = t.room.isEmpty() ? box : toDevice(t.room);
+                    const Setting set = fit(t, box.width(), room.size(), device);
+                    painter.setFont(set.font);
+                    if (set.lines.size() == 1) {
+                        painter.setClipRect(box);
+                        painter.drawText(box, align, set.lines.first());
+                    } else {
+                        // The lines centred on the room as one line is on its box.
+                        painter.setClipRect(room);
+                        const qreal row = QFontMetricsF(set.font, device).lineSpacing();
+                        const qreal top = room.center().y() - row * set.lines.size() / 2;
+                        for (qsizetype i = 0; i < set.lines.size(); ++i)
+                            painter.drawText(QRectF(room.x(), top + i * row, room.width(), row), align,
+                                             set.lines[i]);
+                    }
                 }
                 painter.restore();
             }

@@ -28,6 +28,9 @@ struct Text
 {
     QString name;
     QRectF box; // mm, relative to the band
+    // Where a single-line text too wide for its box may go once set smaller and wrapped: the box
+    // when empty.
+    QRectF room;
     QString family = QStringLiteral("Arial");
     qreal points = 10;
     bool bold = false;
@@ -35,8 +38,8 @@ struct Text
     QColor colour = Qt::black;
     QColor background; // invalid: none
     Align align = Align::Left;
-    // A single-line object shows `lines` joined on one line; a multi-line one shows one per row of
-    // `lineHeight` mm from its top.
+    // A single-line object shows `lines` joined on one line, fitted to its box (see render); a
+    // multi-line one shows one per row of `lineHeight` mm from its top, each cut at the box.
     QStringList lines;
     bool multiLine = false;
     qreal lineHeight = 0;
@@ -121,9 +124,12 @@ private:
 
 // Draws prepared sheets on any paged device: a printer, a print preview, a PDF file. The device's
 // page layout is set for each sheet with zero margins, the page's own margins being applied here
-// (a printer must be in full-page mode).
+// (a printer must be in full-page mode). A single-line text never loses text silently: one that
+// fits its box is set as designed; one that does not is set smaller, down to kSmallestShare of its
+// size; then wrapped at that size onto as many lines as its room holds; only then cut with "…".
 // False when the device cannot be painted on.
 bool render(const QList<PreparedPage> &sheets, QPagedPaintDevice *device);
+constexpr qreal kSmallestShare = 0.6;
 
 // Registers the metric twins (Liberation, DejaVu) for the font names the templates use.
 void registerFontSubstitutes();

@@ -1,8 +1,14 @@
 #include "reports/ReportOutput.h"
 
+#include "reports/PdfFile.h"
+#include "storage/ArchiveFile.h"
+#include "storage/RegularFile.h"
+#include "ui/MessageBox.h"
+
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QCoreApplication>
+#include <QPaintEngine>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -98,6 +104,24 @@ private:
     bool m_pinned = true;
 };
 
+// A print to a PDF file goes through the checked whole-file write instead of the printer's own file
+// writing, which writes straight onto the name the user gave: a full disk would leave a truncated
+// document in place of the old one, and a link or a device there would be written through.
+bool isPdfFile(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+bool saveAsPdf(const QList<report::PreparedPage> &sheets, const QString &title, const QString &path,
+               QWidget *parent)
+{
+    if (regularfile::lookAt(path) == regularfile::Target::Other) {
+        MessageBox::error(parent, ArchiveFile::accessMessage());
+        return true;
+    }
+    return report::savePdf(sheets, title, path);
+}
+
 class RealOutput : public ReportBackend
 {
 public:
@@ -113,8 +137,15 @@ public:
         dialog.setWindowState(Qt::WindowMaximized);
         fixPageSetUp(dialog);
         bool painted = true;
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&](QPrinter *p) { painted = report::render(sheets, p) && painted; });
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *p) {
+            // The preview itself paints through its own engine; only the print button's run to a
+            // PDF file reaches the PDF engine.
+            const bool toFile =
+                isPdfFile(*p) && p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Pdf;
+            painted = (toFile ? saveAsPdf(sheets, t.name(), p->outputFileName(), &dialog)
+                              : report::render(sheets, p)) &&
+                      painted;
+        });
         if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
             new OpenAtTopLeft(view);
         dialog.exec();
@@ -128,8 +159,7 @@ public:
         QPrintDialog dialog(&printer, parent);
         if (dialog.exec() != QDialog::Accepted)
             return true;
-        setUp(printer, t);
-        return report::render(t.prepare(), &printer);
+        return ReportOutput::printOn(printer, t, parent);
     }
 };
 
@@ -142,4 +172,12 @@ namespace ReportOutput {
 bool preview(const report::Template &t, QWidget *parent) { return g_backend->preview(t, parent); }
 bool print(const report::Template &t, QWidget *parent) { return g_backend->print(t, parent); }
 void setBackend(ReportBackend *backend) { g_backend = backend ? backend : &g_real; }
+
+bool printOn(QPrinter &printer, const report::Template &t, QWidget *parent)
+{
+    setUp(printer, t);
+    if (isPdfFile(printer))
+        return saveAsPdf(t.prepare(), t.name(), printer.outputFileName(), parent);
+    return report::render(t.prepare(), &printer);
+}
 } // namespace ReportOutput

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -163,11 +164,22 @@ void ListPanel::print(const QString &title)
 
 bool ListPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    // Handled once the view has selected the entry under the pointer; a double-click away from
-    // every entry chooses nothing.
-    if (watched == lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick)
+    if (watched != lstRecords->viewport())
+        return QWidget::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (!press && type != QEvent::MouseButtonRelease)
+        return false;
+    // Handled once the view has selected the entry under the pointer, if any: a double-click below
+    // the last line opens the entry chosen before, and with none chosen, chooses nothing.
+    if (type == QEvent::MouseButtonDblClick)
         QTimer::singleShot(0, this, &ListPanel::chooseSelected);
-    return QWidget::eventFilter(watched, event);
+    // The view would drop the selection for a click where there is no line; it only takes the focus.
+    if (lstRecords->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).isValid())
+        return false;
+    if (press)
+        lstRecords->setFocus(Qt::MouseFocusReason);
+    return true;
 }
 
 void ListPanel::chooseSelected()

@@ -3,9 +3,9 @@
 #include "app/Guida.h"
 #include "app/GuideTexts.h"
 #include "checks/Openers.h"
+#include "export/ExpArchivio.h"
 #include "search/SearchWindow.h"
 #include "search/SummaryWindow.h"
-#include "export/ExpArchivio.h"
 #include "sheets/AnteprimaFoglio.h"
 #include "sheets/StampaFoglio.h"
 #include "storage/Archives.h"
@@ -20,6 +20,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Picture.h"
 #include "ui/TypingLimit.h"
+#include "ui/UnsavedChanges.h"
 #include "ui/UpperCaseTyping.h"
 #include "ui/Widgets.h"
 
@@ -209,6 +210,9 @@ TfrmFogli_Servizio::TfrmFogli_Servizio(ProgramFolder folder, QWidget *parent)
 
     buildCommandBar(inner);
     buildFields(inner);
+    m_unsaved = new UnsavedChanges(this, [this] { return save(); });
+    for (QLineEdit *b : m_boxes)
+        m_unsaved->watch(b);
 }
 
 void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)
@@ -260,7 +264,6 @@ void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)
 
     const std::pair<const char16_t *, Action> actions[] = {
         {u"cmdNuovo", &TfrmFogli_Servizio::newSheet},
-        {u"cmdSalva", &TfrmFogli_Servizio::save},
         {u"cmdEsci", &TfrmFogli_Servizio::closeEditor},
         {u"btnCodFisc", &TfrmFogli_Servizio::checkCodiceFiscale},
         {u"cmdGuida", &TfrmFogli_Servizio::showHelp},
@@ -273,6 +276,7 @@ void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)
     for (const auto &[name, action] : actions) {
         connect(inner->findChild<Picture *>(QString::fromUtf16(name)), &Picture::clicked, this, action);
     }
+    connect(inner->findChild<Picture *>(u"cmdSalva"_qs), &Picture::clicked, this, [this] { save(); });
     connect(inner->findChild<Picture *>(u"cmdEsporta"_qs), &Picture::clicked, this,
             [this] { TfrmExpFogli(m_folder, this).exec(); });
     const std::pair<const char16_t *, BrowseCommand> arrows[] = {
@@ -357,11 +361,14 @@ void TfrmFogli_Servizio::buildFields(QWidget *inner)
 
 void TfrmFogli_Servizio::newSheet()
 {
+    if (!m_unsaved->mayLeave())
+        return;
     for (QLineEdit *b : m_boxes) {
         if (b != box(Field::Vettore))
             putText(b, {});
     }
     lblPosizione->clear();
+    m_unsaved->forget();
     box(Field::Numero)->setFocus();
 }
 
@@ -373,25 +380,29 @@ ServiceSheetRecord TfrmFogli_Servizio::recordOnScreen() const
     return record;
 }
 
-void TfrmFogli_Servizio::save()
+bool TfrmFogli_Servizio::save()
 {
     for (const BoxSpec &entry : kBoxes) {
         if (entry.required && text::isBlank(box(entry.field)->text())) {
             MessageBox::warning(this, QString::fromUtf16(entry.required));
             box(entry.field)->setFocus();
-            return;
+            return false;
         }
     }
     ArchiveFile archive = sheetArchive(m_folder);
-    editing::save(this, archive, lblPosizione, recordOnScreen().bytes(), MessageType::Warning);
+    if (!editing::save(this, archive, lblPosizione, recordOnScreen().bytes(), MessageType::Warning))
+        return false;
+    m_unsaved->forget();
+    return true;
 }
 
 void TfrmFogli_Servizio::browse(BrowseCommand command)
 {
     ArchiveFile archive = sheetArchive(m_folder);
-    editing::browse(this, archive, lblPosizione, command, [this](qint64 position, const QByteArray &bytes) {
-        showRecord(position, ServiceSheetRecord(bytes));
-    });
+    editing::browse(
+        this, archive, lblPosizione, command,
+        [this](qint64 position, const QByteArray &bytes) { showRecord(position, ServiceSheetRecord(bytes)); },
+        [this] { return m_unsaved->mayLeave(); });
 }
 
 void TfrmFogli_Servizio::showRecord(qint64 position, const ServiceSheetRecord &record)
@@ -399,6 +410,13 @@ void TfrmFogli_Servizio::showRecord(qint64 position, const ServiceSheetRecord &r
     for (int f = 0; f < int(m_boxes.size()); ++f)
         putText(m_boxes[f], record.Record::text(f));
     lblPosizione->setText(positionLabel(position));
+    m_unsaved->forget();
+}
+
+void TfrmFogli_Servizio::openChosen(qint64 position, const QByteArray &bytes)
+{
+    if (m_unsaved->mayLeave())
+        showRecord(position, ServiceSheetRecord(bytes));
 }
 
 void TfrmFogli_Servizio::closeEditor() { close(); }
@@ -408,12 +426,18 @@ void TfrmFogli_Servizio::showEvent(QShowEvent *event)
     WorkWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    // A sheet left unsaved on a No is gone with the window.
+    m_unsaved->forget();
     putText(box(Field::Vettore), IniProfile(m_folder.file(files::kSettings)).read(kIniSection, kIniKey));
     newSheet();
 }
 
 void TfrmFogli_Servizio::closeEvent(QCloseEvent *event)
 {
+    if (!m_unsaved->mayLeave()) {
+        event->ignore();
+        return;
+    }
     IniProfile settings(m_folder.file(files::kSettings));
     // The remembered carrier is a convenience: failing to store it must not lock the user in here.
     if (!settings.write(kIniSection, kIniKey, text::trimmed(box(Field::Vettore)->text())))
@@ -442,14 +466,15 @@ void TfrmFogli_Servizio::importDriver(const DriverRecord &driver)
         {D::Conducente, Field::Conducente}, {D::CodFisc, Field::CodFisc}, {D::Targa, Field::Targa}};
     for (const auto &[from, to] : copied)
         putText(box(to), driver.text(from));
+    // The user's own choice changed the sheet, though no key was typed.
+    m_unsaved->markChanged();
 }
 
 void TfrmFogli_Servizio::showOpenSheets()
 {
     SummaryWindow(
         summaries::Summary::FogliAperti, m_folder,
-        [this](qint64 position, const QByteArray &bytes) { showRecord(position, ServiceSheetRecord(bytes)); },
-        this)
+        [this](qint64 position, const QByteArray &bytes) { openChosen(position, bytes); }, this)
         .exec();
 }
 
@@ -457,8 +482,7 @@ void TfrmFogli_Servizio::findSheets()
 {
     SearchWindow::run(
         criteria::Search::Sheets, m_folder, u"fogli_servizio"_qs,
-        [this](qint64 position, const QByteArray &bytes) { showRecord(position, ServiceSheetRecord(bytes)); },
-        this);
+        [this](qint64 position, const QByteArray &bytes) { openChosen(position, bytes); }, this);
 }
 
 void TfrmFogli_Servizio::findDriverToImport()

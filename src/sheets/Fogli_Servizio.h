@@ -12,6 +12,7 @@ class InfoLine;
 class Picture;
 class QLabel;
 class QLineEdit;
+class UnsavedChanges;
 enum class BrowseCommand;
 
 // The service-sheet editor, "Gestione Fogli di Servizio": one sheet at a time, saved into and
@@ -35,9 +36,9 @@ public:
     // The edit box of a record field.
     QLineEdit *box(sheet::Field field) const { return m_boxes[int(field)]; }
 
-    // Commands.
+    // Commands. Those that replace or leave the sheet on screen first ask about its unsaved changes.
     void newSheet();
-    void save();
+    bool save();
     void browse(BrowseCommand command);
 
 Q_SIGNALS:
@@ -60,9 +61,12 @@ private:
     void buildCommandBar(QWidget *inner);
     void buildFields(QWidget *inner);
     ServiceSheetRecord recordOnScreen() const;
+    // Shows a sheet chosen in a list, once the one on screen may be left.
+    void openChosen(qint64 position, const QByteArray &bytes);
 
     ProgramFolder m_folder;
     std::array<QLineEdit *, sheet::kFields.size()> m_boxes{};
     QLabel *lblPosizione = nullptr;
     InfoLine *panInfo = nullptr;
+    UnsavedChanges *m_unsaved = nullptr;
 };

@@ -84,8 +84,10 @@ quint32 crc32(QByteArrayView bytes)
 }
 
 // The journal of one in-place write: magic, record size, position, then the record's previous
-// bytes, then a CRC-32 of all that. Numbers are little-endian 64-bit.
-constexpr char kMagic[8] = {'N', 'V', 'J', 'R', 'N', 'L', '1', '\n'};
+// bytes and its new bytes, then a CRC-32 of all that. Numbers are little-endian 64-bit. Holding both
+// versions lets the next opener tell a save cut short (the record a mix of the two) from one that
+// finished (the record wholly new) and from a journal that belongs to another file (neither).
+constexpr char kMagic[8] = {'N', 'V', 'J', 'R', 'N', 'L', '2', '\n'};
 constexpr qint64 kHeaderBytes = 8 + 8 + 8;
 
 void putNumber(char *at, quint64 n)
@@ -102,13 +104,14 @@ quint64 number(const char *at)
     return n;
 }
 
-QByteArray journalFor(qint64 position, const QByteArray &previous)
+QByteArray journalFor(qint64 position, const QByteArray &previous, const QByteArray &next)
 {
     QByteArray j(kHeaderBytes, Qt::Uninitialized);
     std::memcpy(j.data(), kMagic, 8);
     putNumber(j.data() + 8, quint64(previous.size()));
     putNumber(j.data() + 16, quint64(position));
     j += previous;
+    j += next;
     char crc[4];
     const quint32 c = crc32(j);
     for (int i = 0; i < 4; ++i)
@@ -117,10 +120,19 @@ QByteArray journalFor(qint64 position, const QByteArray &previous)
     return j;
 }
 
-// The journal's position and previous bytes, when it is whole and meant for records of this size.
-bool parseJournal(const QByteArray &j, int recordSize, qint64 &position, QByteArray &previous)
+qint64 journalBytes(int recordSize) { return kHeaderBytes + 2 * qint64(recordSize) + 4; }
+
+struct JournalEntry
 {
-    if (j.size() != kHeaderBytes + recordSize + 4 || std::memcmp(j.constData(), kMagic, 8) != 0 ||
+    qint64 position = 0;
+    QByteArray previous;
+    QByteArray next;
+};
+
+// The journal's entry, when it is whole and meant for records of this size.
+bool parseJournal(const QByteArray &j, int recordSize, JournalEntry &entry)
+{
+    if (j.size() != journalBytes(recordSize) || std::memcmp(j.constData(), kMagic, 8) != 0 ||
         number(j.constData() + 8) != quint64(recordSize))
         return false;
     quint32 stored = 0;
@@ -128,9 +140,29 @@ bool parseJournal(const QByteArray &j, int recordSize, qint64 &position, QByteAr
         stored |= quint32(quint8(j[j.size() - 4 + i])) << (8 * i);
     if (stored != crc32(QByteArrayView(j).first(j.size() - 4)))
         return false;
-    position = qint64(number(j.constData() + 16));
-    previous = j.sliced(kHeaderBytes, recordSize);
-    return position >= 1;
+    entry.position = qint64(number(j.constData() + 16));
+    entry.previous = j.sliced(kHeaderBytes, recordSize);
+    entry.next = j.sliced(kHeaderBytes + recordSize, recordSize);
+    return entry.position >= 1;
+}
+
+// What a journal entry says of the record now in the archive.
+enum class Outcome
+{
+    Torn,     // every byte is the previous or the new version's, and not all the new: put it back
+    Finished, // wholly the new version: the save completed
+    Foreign,  // neither: the journal was written for another file (a restored copy, say)
+};
+
+Outcome outcomeFor(const JournalEntry &entry, QByteArrayView record)
+{
+    if (record == entry.next)
+        return Outcome::Finished;
+    for (qsizetype i = 0; i < record.size(); ++i) {
+        if (record[i] != entry.previous[i] && record[i] != entry.next[i])
+            return Outcome::Foreign;
+    }
+    return Outcome::Torn;
 }
 
 // Makes a newly created file's name durable: without this a power cut could lose the journal's
@@ -148,10 +180,19 @@ bool syncFolderOf(const QString &path)
 
 // Marks a journal as done by zeroing its magic. The file keeps its size and blocks, so the next
 // save overwrites it in place and its flushes stay data-only (no file-system metadata to commit).
+// Not flushed: a retirement lost to a power cut leaves a journal whose record is wholly the new
+// version (or already put back), which the next opener only retires again.
 bool retire(int journal)
 {
     const char zeros[sizeof kMagic] = {};
-    return writeFully(journal, zeros, sizeof zeros, 0) && sync(journal);
+    return writeFully(journal, zeros, sizeof zeros, 0);
+}
+
+// The journal is never reached through a symbolic link: a link planted under its name would
+// otherwise have a save write into whatever file it points to, or apply another folder's journal.
+int openJournal(const QString &path, int flags, unsigned mode = 0)
+{
+    return regularfile::open(path, flags | O_NOFOLLOW, mode);
 }
 
 class Fd
@@ -269,8 +310,14 @@ QString ArchiveFile::accessMessage()
 bool ArchiveFile::open()
 {
     close();
-    // O_CREAT without O_TRUNC: a missing file is created empty, an existing one is kept as it is.
-    m_fd = regularfile::open(m_path, O_RDWR | O_CREAT);
+    // An existing file is kept as it is; a missing one is created empty, exclusively, so a dangling
+    // link under the name never creates a file wherever it points.
+    m_fd = regularfile::open(m_path, O_RDWR);
+    for (int attempt = 0; m_fd < 0 && errno == ENOENT && attempt < 2; ++attempt) {
+        m_fd = regularfile::open(m_path, O_RDWR | O_CREAT | O_EXCL);
+        if (m_fd < 0 && errno == EEXIST) // created meanwhile by another program, or a dangling link
+            m_fd = regularfile::open(m_path, O_RDWR);
+    }
     if (m_fd < 0)
         return false;
     // A save interrupted in an earlier run is repaired now, so the file on disk is whole again for
@@ -330,32 +377,43 @@ bool ArchiveFile::journalIsHot() const
 {
     // A save to undo starts with the magic; a retired journal has it zeroed. Anything under that name
     // that is not a regular file was never written by a save (a save cannot journal into it).
-    const Fd journal(regularfile::open(journalPath(), O_RDONLY));
+    const Fd journal(openJournal(journalPath(), O_RDONLY));
     char magic[sizeof kMagic];
     return journal.get() >= 0 && readFully(journal.get(), magic, sizeof magic, 0) &&
            std::memcmp(magic, kMagic, sizeof magic) == 0;
 }
 
-// The record the journal open at fd covers and its previous bytes, when the journal is whole and the
-// record lies inside the archive; otherwise there is nothing to put back.
-bool ArchiveFile::journaled(int fd, qint64 &position, QByteArray &previous) const
+// True, with the record's position and previous bytes, when the journal open at fd covers a save
+// cut short that must be put back. A journal that is not whole was cut short before its save touched
+// the archive; one naming a record beyond the end, or a record it cannot have produced, belongs to
+// another file; a finished save needs nothing put back.
+bool ArchiveFile::tornRecord(int fd, qint64 &position, QByteArray &previous) const
 {
-    const qint64 expected = kHeaderBytes + m_recordSize + 4;
+    const qint64 expected = journalBytes(m_recordSize);
     QByteArray bytes(expected, Qt::Uninitialized);
-    return readFully(fd, bytes.data(), expected, 0) &&
-           parseJournal(bytes, m_recordSize, position, previous) && position <= count();
+    JournalEntry entry;
+    if (!readFully(fd, bytes.data(), expected, 0) || !parseJournal(bytes, m_recordSize, entry) ||
+        entry.position > count())
+        return false;
+    QByteArray record(m_recordSize, Qt::Uninitialized);
+    if (!readFully(m_fd, record.data(), m_recordSize, (entry.position - 1) * m_recordSize) ||
+        outcomeFor(entry, record) != Outcome::Torn)
+        return false;
+    previous = std::move(entry.previous);
+    position = entry.position;
+    return true;
 }
 
-// Under the exclusive lock: puts back the bytes a complete journal holds, then retires it. A journal
-// that is not whole was cut short before its save touched the archive, and is simply retired.
+// Under the exclusive lock: puts back the previous bytes of a save cut short, then retires the
+// journal. A finished save, or a journal of another file, is only retired: nothing is written.
 bool ArchiveFile::rollBack() const
 {
-    const Fd journal(regularfile::open(journalPath(), O_RDWR));
+    const Fd journal(openJournal(journalPath(), O_RDWR));
     if (journal.get() < 0)
         return false;
     qint64 position = 0;
     QByteArray previous;
-    if (journaled(journal.get(), position, previous)) {
+    if (tornRecord(journal.get(), position, previous)) {
         if (!writeFully(m_fd, previous.constData(), m_recordSize, (position - 1) * m_recordSize) ||
             !sync(m_fd))
             return false;
@@ -364,17 +422,16 @@ bool ArchiveFile::rollBack() const
 }
 
 // Read-only, under the shared lock. No save can be under way while it is held, so a hot journal was
-// left by a killed one and its record may be half written: the journal's previous bytes stand in for
-// it, exactly as a repair would put them back. A journal that is not whole was cut short before its
-// save touched the archive and changes nothing.
+// left by a killed one: a record it finds torn is handed out as its previous bytes, exactly as a
+// repair would put them back.
 bool ArchiveFile::readUndo() const
 {
-    const Fd journal(regularfile::open(journalPath(), O_RDONLY));
+    const Fd journal(openJournal(journalPath(), O_RDONLY));
     if (journal.get() < 0)
         return false;
     qint64 position = 0;
     QByteArray previous;
-    if (journaled(journal.get(), position, previous)) {
+    if (tornRecord(journal.get(), position, previous)) {
         m_undoPosition = position;
         m_undoBytes = std::move(previous);
     }
@@ -417,15 +474,15 @@ bool ArchiveFile::write(qint64 position, const QByteArray &record)
     if (!readFully(m_fd, previous.data(), m_recordSize, offset))
         return false;
 
-    // 1. The old bytes to the journal, on disk before the archive is touched.
-    int fd = regularfile::open(journalPath(), O_RDWR);
+    // 1. Both versions to the journal, on disk before the archive is touched.
+    int fd = openJournal(journalPath(), O_RDWR);
     bool created = false;
     if (fd < 0 && errno == ENOENT) {
-        fd = regularfile::open(journalPath(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        fd = openJournal(journalPath(), O_RDWR | O_CREAT | O_EXCL, 0666);
         created = fd >= 0;
     }
     const Fd journal(fd);
-    const QByteArray entry = journalFor(position, previous);
+    const QByteArray entry = journalFor(position, previous, record);
     if (journal.get() < 0 || !writeFully(journal.get(), entry.constData(), entry.size(), 0) ||
         !sync(journal.get()) || (created && !syncFolderOf(journalPath()))) {
         if (journal.get() >= 0)
@@ -433,7 +490,7 @@ bool ArchiveFile::write(qint64 position, const QByteArray &record)
         return false;
     }
 
-    // 2. The record in place.
+    // 2. The record in place, on disk before the save is reported done.
     if (!writeAt(offset, record)) {
         // Put the old bytes back now; if even that fails the journal stays for the next opener.
         if (writeAt(offset, previous))
@@ -441,9 +498,10 @@ bool ArchiveFile::write(qint64 position, const QByteArray &record)
         return false;
     }
 
-    // 3. Retire the journal. Until this is on disk the save is not done: a journal still standing
-    // would (rightly) undo it.
-    return retire(journal.get());
+    // 3. Retire the journal. A journal still standing after a power cut finds the record wholly new
+    // and changes nothing, so this needs no flush of its own.
+    retire(journal.get());
+    return true;
 }
 
 qint64 ArchiveFile::append(const QByteArray &record)

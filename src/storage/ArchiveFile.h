@@ -16,13 +16,17 @@
 // - a partial record at the end (left by a crash or a full disk elsewhere) is never read as a
 //   record; an append lands on the next whole-record boundary, over that fragment;
 // - an overwrite in place is journaled: the record's previous bytes go to a side file (the path plus
-//   "-journal"), flushed, before the record is touched, and the side file is marked done once the
-//   new record is on disk. Whoever next locks the archive and finds a complete journal puts the old
-//   bytes back, so a kill or power cut mid-save leaves the old version whole. The archive itself
-//   keeps its plain format; a reader that knows nothing of the journal can still read it;
+//   "-journal") with the new ones, flushed, before the record is touched, and the side file is
+//   marked done once the new record is on disk. Whoever next locks the archive and finds a complete
+//   journal whose record is a mix of the two versions puts the old bytes back, so a kill or power
+//   cut mid-save leaves the old version whole; a record that is neither (the journal of another
+//   file, a restored copy of the archive) is left alone. The journal is never reached through a
+//   link. The archive itself keeps its plain format; a reader that knows nothing of the journal can
+//   still read it;
 // - reads hold a shared lock, writes the exclusive one, and no lock is waited for longer than
 //   kLockWaitMs: a file held by another program makes the call fail instead of hanging;
-// - only a regular file is opened: a FIFO or a device under the archive's name is refused at once.
+// - only a regular file is opened: a FIFO or a device under the archive's name is refused at once,
+//   and a missing archive is never created through a dangling link.
 //
 // Opened for reading only, the archive is never created or changed and writes are refused. A save
 // left half done by a killed program cannot be repaired from there: the journal's previous bytes
@@ -85,7 +89,7 @@ private:
     qint64 fileSize() const;
     bool writeAt(qint64 offset, const QByteArray &record);
     bool journalIsHot() const;
-    bool journaled(int fd, qint64 &position, QByteArray &previous) const;
+    bool tornRecord(int journal, qint64 &position, QByteArray &previous) const;
     bool rollBack() const;
     bool readUndo() const;
 

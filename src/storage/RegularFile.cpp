@@ -1,7 +1,8 @@
 #include "storage/RegularFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -62,16 +63,114 @@ ReadStatus readAll(const QString &path, qint64 maxBytes, QByteArray &contents)
     return status;
 }
 
+Target lookAt(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? Target::Missing : Target::Other;
+    return S_ISREG(st.st_mode) ? Target::Regular : Target::Other;
+}
+
+bool isRealFolder(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+// The folder a path lies in, open for the *at() calls, so the checks, the temporary file and the
+// rename all happen in that one folder even if its name is changed meanwhile.
+class Folder
+{
+public:
+    explicit Folder(const QString &path)
+        : m_fd(::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~Folder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// 0 for a missing name, the file's mode for a regular file; -1 with errno set for anything else.
+int replaceableAt(int folder, const QByteArray &name)
+{
+    struct stat st
+    {
+    };
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : -1;
+    if (S_ISREG(st.st_mode))
+        return int(st.st_mode & 07777);
+    errno = S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
+    return -1;
+}
+
+// A new, exclusively created file beside the target, never reached through a link.
+int createTemporary(int folder, const QByteArray &name, QByteArray &temporary)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary = name + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::openat(folder, temporary.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool replaceWith(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const Folder folder(path);
+    if (folder.fd() < 0)
         return false;
-    if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
+    const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+    const int mode = replaceableAt(folder.fd(), name);
+    if (mode < 0)
         return false;
+    QByteArray temporary;
+    const int fd = createTemporary(folder.fd(), name, temporary);
+    if (fd < 0)
+        return false;
+
+    bool written = false;
+    {
+        QFile out;
+        if (out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+            written = write(out) && out.flush() && out.error() == QFileDevice::NoError;
+            out.close();
+        }
     }
-    return file.commit();
+    // The contents on disk before the new name can point at them: a power cut after the rename must
+    // never leave an empty or partial file under the old name.
+    written = written && (mode == 0 || ::fchmod(fd, mode_t(mode)) == 0) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    // Looked at again just before the rename: something planted meanwhile is not replaced either.
+    if (written && replaceableAt(folder.fd(), name) >= 0 &&
+        ::renameat(folder.fd(), temporary.constData(), folder.fd(), name.constData()) == 0) {
+        ::fsync(folder.fd());
+        return true;
+    }
+    const int failure = errno;
+    ::unlinkat(folder.fd(), temporary.constData(), 0);
+    errno = failure;
+    return false;
 }
 
 bool replaceContents(const QString &path, QByteArrayView contents)

@@ -27,11 +27,28 @@ enum class ReadStatus
 // Reads a whole regular file of at most maxBytes bytes.
 ReadStatus readAll(const QString &path, qint64 maxBytes, QByteArray &contents);
 
+// What stands at a path, seen without following a symbolic link.
+enum class Target
+{
+    Missing,
+    Regular,
+    Other, // a link, a folder, a FIFO, a device, a socket; or the path cannot be looked at
+};
+Target lookAt(const QString &path);
+
 // Replaces a file's whole contents through a temporary file beside it and an atomic rename.
-// `write` puts the new contents into the device and returns false to give up. Every write and the
-// flush are checked before the rename (QSaveFile::commit() alone renames even after a write that
-// failed for lack of space), so on failure, or when `write` gives up, the old file is left whole.
+// `write` puts the new contents into the device and returns false to give up. Every write, the
+// flush to disk and the close are checked before the rename, so on failure, or when `write` gives
+// up, the old file is left whole and no temporary file is left behind.
+//
+// Only a regular file or a missing name is ever replaced: a symbolic link (dangling or not), a
+// folder, a FIFO or a device at the path is refused with errno ELOOP or EINVAL before anything is
+// written, so nothing outside the folder is ever created or overwritten through a planted name.
+// The temporary file is created exclusively and never through a link.
 bool replaceWith(const QString &path, const std::function<bool(QIODevice &)> &write);
 bool replaceContents(const QString &path, QByteArrayView contents);
+
+// True for a real folder at the path (not a link to one).
+bool isRealFolder(const QString &path);
 
 } // namespace regularfile

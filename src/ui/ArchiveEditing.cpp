@@ -27,12 +27,12 @@ report::ControlTexts controlTexts(const RecordLayout &layout, const QLineEdit *c
     return texts;
 }
 
-void save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record,
+bool save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record,
           MessageType failure)
 {
     if (!archive.open()) {
         report(parent, failure, ArchiveFile::accessMessage());
-        return;
+        return false;
     }
     const QString shown = text::trimmed(position->text());
     if (shown.isEmpty()) {
@@ -40,11 +40,11 @@ void save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteAr
         archive.close();
         if (appended == 0) {
             report(parent, failure, ArchiveFile::accessMessage());
-            return;
+            return false;
         }
         position->setText(positionLabel(appended));
         MessageBox::information(parent, u"La scheda corrente è stata inserita in archivio."_qs);
-        return;
+        return true;
     }
     const qint64 at = shown.toLongLong();
     if (at < 1 || at > archive.count()) {
@@ -52,27 +52,40 @@ void save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteAr
         MessageBox::error(
             parent, u"Attenzione: la scheda n. %1 non è più presente in archivio, che nel frattempo "
                     u"è stato sostituito o ridotto.\r\n\r\nLa scheda non è stata salvata."_qs.arg(shown));
-        return;
+        return false;
     }
     const bool written = archive.write(at, record);
     archive.close();
     if (!written) {
         report(parent, failure, ArchiveFile::accessMessage());
-        return;
+        return false;
     }
     position->setText(positionLabel(at));
     MessageBox::information(
         parent, u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_qs);
+    return true;
 }
 
 void browse(QWidget *parent, ArchiveFile &archive, QLabel *position, BrowseCommand command,
-            const std::function<void(qint64, const QByteArray &)> &show)
+            const std::function<void(qint64, const QByteArray &)> &show,
+            const std::function<bool()> &mayLeave)
 {
     if (!archive.open()) {
         MessageBox::error(parent, ArchiveFile::accessMessage());
         return;
     }
-    const BrowseStep step = ::browse(command, position->text(), archive.count());
+    BrowseStep step = ::browse(command, position->text(), archive.count());
+    if (step.kind == BrowseStep::Show) {
+        // The archive is not held open across the question: a Yes writes to it.
+        archive.close();
+        if (!mayLeave())
+            return;
+        if (!archive.open()) {
+            MessageBox::error(parent, ArchiveFile::accessMessage());
+            return;
+        }
+        step = ::browse(command, position->text(), archive.count());
+    }
     switch (step.kind) {
     case BrowseStep::Show: {
         QByteArray bytes;

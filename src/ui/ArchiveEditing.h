@@ -20,12 +20,16 @@ namespace editing {
 // Overwrites the record at the label's position, or appends it and puts its position in the label;
 // then tells the user. A file failure shows the access message as `failure`; a position past the
 // end of the archive (replaced by a shorter one meanwhile) is refused rather than leaving a gap.
-void save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record,
+// True when the record was stored.
+bool save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record,
           MessageType failure);
 
 // One browsing arrow: shows the record it leads to through `show`, or says the archive is empty.
+// Before another record replaces the one on screen, `mayLeave` decides whether it may (it may save
+// the one on screen first, so the step is decided again afterwards).
 void browse(QWidget *parent, ArchiveFile &archive, QLabel *position, BrowseCommand command,
-            const std::function<void(qint64, const QByteArray &)> &show);
+            const std::function<void(qint64, const QByteArray &)> &show,
+            const std::function<bool()> &mayLeave);
 
 QString emptyArchiveMessage();
 

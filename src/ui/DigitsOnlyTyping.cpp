@@ -1,37 +1,15 @@
 #include "ui/DigitsOnlyTyping.h"
 
-#include <QKeyEvent>
-#include <QLineEdit>
+#include "ui/TypedCharacters.h"
 
-namespace {
-
-class DigitsOnly : public QObject
+void digitsOnlyTyping(QLineEdit *box)
 {
-public:
-    explicit DigitsOnly(QLineEdit *box) : QObject(box) { box->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-            return false;
-        default:
-            break;
+    filterTypedCharacters(box, [](const QString &arriving) {
+        QString digits;
+        for (QChar c : arriving) {
+            if (c >= u'0' && c <= u'9')
+                digits += c;
         }
-        const QString typed = key->text();
-        return !(typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9');
-    }
-};
-
-} // namespace
-
-void digitsOnlyTyping(QLineEdit *box) { new DigitsOnly(box); }
+        return digits;
+    });
+}

@@ -2,6 +2,6 @@
 
 class QLineEdit;
 
-// Only the digits 0-9 can be typed into the box. Backspace, Delete, Left and Right act normally;
-// Enter is left to the window's Enter rule; every other key is discarded, Tab and Home included.
+// Only the digits 0-9 can be typed or pasted into the box: other characters are dropped, while every
+// key and shortcut that is not a character (Tab, Home, Ctrl+C, ...) works as in any box.
 void digitsOnlyTyping(QLineEdit *box);

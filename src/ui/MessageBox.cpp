@@ -42,6 +42,21 @@ public:
         box.exec();
         return false;
     }
+
+    Answer ask(QWidget *parent, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Question, u"Conferma"_qs, text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+        box.setDefaultButton(QMessageBox::Yes);
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
+    }
 };
 
 RealMessageBoxes g_real;
@@ -61,6 +76,7 @@ bool confirm(QWidget *parent, const QString &text)
 {
     return g_backend->show(parent, MessageType::Confirmation, text);
 }
+Answer ask(QWidget *parent, const QString &text) { return g_backend->ask(parent, text); }
 void plain(QWidget *parent, const QString &text) { g_backend->show(parent, MessageType::Plain, text); }
 
 void setBackend(MessageBackend *backend) { g_backend = backend ? backend : &g_real; }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <memory>
 #include <sys/stat.h>
 
@@ -96,9 +97,11 @@ private Q_SLOTS:
     void onlyTheLoginWindowAtStart()
     {
         QCOMPARE(login()->windowTitle(), u" Navolta - Autenticazione"_qs);
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{m_shell->avvio(), change(), m_shell->fogliServizio()})
-            QVERIFY(!w->isVisible());
+        // Nothing else is even built yet: the other windows come on first use.
+        QStringList built;
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            built << w->objectName();
+        QCOMPARE(built, QStringList{login()->objectName()});
         QVERIFY(loginBox()->hasFocus());
         QCOMPARE(loginBox()->echoMode(), QLineEdit::Password);
         QVERIFY(!loginOk()->isEnabled());
@@ -309,6 +312,38 @@ private Q_SLOTS:
         openChangeWindow();
         for (const char *name : {"txtPasswordOld", "txtPasswordNew", "txtConferma"})
             QCOMPARE(in<QLineEdit>(change(), name)->text(), QString());
+    }
+
+    // Closed from the title bar (the window manager's close), each window does what its exit button
+    // does: the login ends the program; the change window stores nothing and brings back the login,
+    // emptied, with the focus in its box.
+    void titleBarClose_data()
+    {
+        QTest::addColumn<bool>("changeWindow");
+        QTest::newRow("login") << false;
+        QTest::newRow("change password") << true;
+    }
+    void titleBarClose()
+    {
+        QFETCH(bool, changeWindow);
+        QSignalSpy ends(m_shell.get(), &Shell::programEnds);
+        typeInto(loginBox(), u"abc"_qs);
+        if (changeWindow) {
+            openChangeWindow();
+            fillChange(u"bradimontesalo"_qs, u"x"_qs, u"x"_qs);
+        }
+        QWidget *window = changeWindow ? change() : login();
+        QVERIFY(window->windowHandle()->close());
+        QVERIFY(!window->isVisible());
+        QCOMPARE(ends.size(), changeWindow ? 0 : 1);
+        QVERIFY(m_messages->shown.isEmpty());
+        QCOMPARE(PasswordStore(passwordFile()).check(u"bradimontesalo"), PasswordStore::Check::Match);
+        if (changeWindow) {
+            QVERIFY(login()->isVisible());
+            QCOMPARE(loginBox()->text(), QString());
+            QVERIFY(QTest::qWaitForWindowActive(login()));
+            QVERIFY(loginBox()->hasFocus());
+        }
     }
 
     void exitEndsTheProgram()

@@ -79,6 +79,16 @@ private Q_SLOTS:
         QVERIFY(PasswordStore(path()).store(u"nuova"));
         QCOMPARE(QProcess::execute(tool, {path()}), 0);
         QCOMPARE(PasswordStore(path()).check(u"nuova"), PasswordStore::Check::Match);
+
+        // A program folder gets a copy of the delivered file only when it has none.
+        const QString delivered = m_dir.filePath(u"consegnato.dll"_qs);
+        QCOMPARE(QProcess::execute(tool, {delivered}), 0);
+        QCOMPARE(QProcess::execute(tool, {delivered, path()}), 0);
+        QCOMPARE(PasswordStore(path()).check(u"nuova"), PasswordStore::Check::Match);
+        QVERIFY(QFile::remove(path()));
+        QCOMPARE(QProcess::execute(tool, {delivered, path()}), 0);
+        QCOMPARE(PasswordStore(path()).check(PasswordStore::kFirstAccess), PasswordStore::Check::Match);
+        QVERIFY(QFile::remove(delivered));
     }
 
     void failedStoreKeepsTheOldPasswordAndOtherKeys()

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -26,6 +27,24 @@ void pressControlla(CheckWindow &w)
 {
     QTest::mouseClick(w.findChild<QPushButton *>(u"btnControlla"_qs), Qt::LeftButton);
 }
+
+// The four check windows, to pick one by name.
+struct AllChecks
+{
+    TfrmCodFisc codFisc;
+    TfrmPartitaIva partitaIva;
+    TfrmCarta carta;
+    TfrmIban iban;
+
+    CheckWindow *named(const QString &name)
+    {
+        for (CheckWindow *c : std::initializer_list<CheckWindow *>{&codFisc, &partitaIva, &carta, &iban}) {
+            if (c->objectName() == name)
+                return c;
+        }
+        return nullptr;
+    }
+};
 
 } // namespace
 
@@ -83,15 +102,17 @@ private Q_SLOTS:
         open(w);
         QLineEdit *box = w.box();
         typeInto(box, u"12a3 4.5-67è"_qs);
-        QTest::keyClick(box, Qt::Key_Tab);
-        QVERIFY(box->hasFocus()); // Tab is discarded too
+        QTest::keyClick(box, Qt::Key_Tab); // keys that type nothing are the box's as ever
+        QVERIFY(!box->hasFocus());
+        box->setFocus();
         QCOMPARE(box->text(), u"1234567"_qs);
         QTest::keyClick(box, Qt::Key_Left);
         QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(box->text(), u"123457"_qs);
         typeInto(box, u"6"_qs);
-        QTest::keyClick(box, Qt::Key_Home); // discarded: the cursor stays
-        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_Home);
+        QCOMPARE(box->cursorPosition(), 0);
+        QTest::keyClick(box, Qt::Key_End);
         typeInto(box, u"015"_qs);
         pressControlla(w);
         QCOMPARE(
@@ -183,15 +204,8 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(QString, value);
         QFETCH(QString, said);
-        TfrmCodFisc codFisc;
-        TfrmPartitaIva partitaIva;
-        TfrmCarta carta;
-        TfrmIban iban;
-        CheckWindow *w = nullptr;
-        for (CheckWindow *c : std::initializer_list<CheckWindow *>{&codFisc, &partitaIva, &carta, &iban}) {
-            if (c->objectName() == window)
-                w = c;
-        }
+        AllChecks all;
+        CheckWindow *w = all.named(window);
         QVERIFY(w);
         open(*w, value);
         QCOMPARE(w->box()->text(), value);
@@ -200,6 +214,31 @@ private Q_SLOTS:
         QCOMPARE(w->box()->text(), value);
         pressControlla(*w);
         QCOMPARE(m_messages.take(), QStringList{said});
+    }
+
+    // A close from the title bar (a window manager may draw the button all the same) is refused: only
+    // the window's own commands close it, and nothing is judged.
+    void titleBarClose_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("codice fiscale") << u"frmCodFisc"_qs << u"RSSMRA85T10A562S"_qs;
+        QTest::newRow("partita IVA") << u"frmPartitaIva"_qs << u"12345670157"_qs;
+        QTest::newRow("card") << u"frmCarta"_qs << u"4111111111111111"_qs;
+        QTest::newRow("iban") << u"frmIban"_qs << u"IT60X0542811101000000123456"_qs;
+    }
+    void titleBarClose()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, value);
+        AllChecks all;
+        CheckWindow *w = all.named(window);
+        QVERIFY(w);
+        open(*w, value);
+        QVERIFY(!w->windowHandle()->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->box()->text(), value);
+        QVERIFY(m_messages.shown.isEmpty());
     }
 
     // The keyboard alone: Enter presses the focused button, Escape does not close the window.

@@ -36,17 +36,10 @@ inline CliRun runCli(const QStringList &args)
 
 // What may stand in a command's way when it reads an archive: a FIFO under the archive's name (a
 // plain open would wait for a writer for ever), or another program's exclusive lock (a save under
-// way). A reading command must fail within a few seconds either way: the lock wait is two.
+// way). A reading command must fail within three seconds either way: the lock wait is two.
 namespace obstacle {
 
-inline constexpr qint64 kSoonMs = 8000;
-
-inline void addRows()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("fifo") << u"fifo"_qs;
-    QTest::newRow("lock") << u"lock"_qs;
-}
+inline constexpr qint64 kSoonMs = 3000;
 
 // Puts the obstacle at path: a FIFO, or the record under an exclusive lock held until destruction.
 class Placed

@@ -1,7 +1,11 @@
+#include "Files.h"
 #include "PdfText.h"
 #include "cli/RunCli.h"
+#include "export/ExportDocument.h"
+#include "export/ExportSet.h"
 #include "storage/Archives.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,7 +55,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("says");
-        QTest::newRow("unknown command") << QStringList{u"stampa"_qs} << QByteArray("Comando sconosciuto: stampa");
+        QTest::newRow("unknown command")
+            << QStringList{u"stampa"_qs} << QByteArray("Comando sconosciuto: stampa");
         QTest::newRow("unknown search field")
             << QStringList{u"cerca"_qs, u"fogli"_qs, u"--colore"_qs, u"blu"_qs}
             << QByteArray("Campo di ricerca sconosciuto: --colore");
@@ -121,36 +126,181 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath(u"Navolta.pro"_qs))); // reading never creates
     }
 
-    // An archive that cannot be read is said as such, never as a record that is not there.
-    void pdfSaysWhyItCannotRead_data() { obstacle::addRows(); }
-    void pdfSaysWhyItCannotRead()
+    void helpIsNoError_data()
     {
-        QFETCH(QString, kind);
-        QTemporaryDir dir;
-        const obstacle::Placed placed(kind, ProgramFolder(dir.path()).file(sheet::kArchiveName),
-                                      ServiceSheetRecord().bytes());
-        QVERIFY(placed);
-        const QString out = dir.filePath(u"foglio.pdf"_qs);
-        const CliRun run = runCli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, out, dir.path()});
-        QVERIFY(obstacle::endedSoon(run));
-        QCOMPARE(run.code, 1);
-        QVERIFY2(run.err.contains("Impossibile leggere "), run.err.constData());
-        QVERIFY(!QFile::exists(out));
-
-        const CliRun nowhere = runCli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, out, dir.filePath(u"altrove"_qs)});
-        QCOMPARE(nowhere.code, 1);
-        QVERIFY(nowhere.err.contains("Cartella inesistente: "));
+        QTest::addColumn<QString>("option");
+        QTest::newRow("long") << u"--help"_qs;
+        QTest::newRow("short") << u"-h"_qs;
+    }
+    void helpIsNoError()
+    {
+        QFETCH(QString, option);
+        const CliRun run = runCli({option});
+        QCOMPARE(run.code, 0);
+        QVERIFY(run.err.isEmpty());
+        QVERIFY(run.out.startsWith("Uso:\n"));
+        for (const char *command : {"dump", "check", "pdf foglio --numero", "riepilogo", "cerca", "export"})
+            QVERIFY2(run.out.contains(QByteArray("navolta-cli ") + command), command);
+        QVERIFY(run.out.contains("un numero da solo è la posizione"));
     }
 
-    void dumpNeverCreatesAnArchive()
+    // "--numero" finds the last sheet stored with that number, and prints it whole however long its
+    // values are; a bare number stays a position.
+    void pdfOfASheetByItsNumber()
     {
         QTemporaryDir dir;
-        const CliRun run = runCli({u"dump"_qs, u"conducenti"_qs, dir.path()});
+        const ProgramFolder folder(dir.path());
+        const QString contract =
+            u"Contratto di trasporto n. 118/2026 stipulato il 02/01/2026 con Alfa Servizi S.p.A. per la "
+            u"disponibilità esclusiva di un’autovettura con conducente dal lunedì al venerdì dalle 07:00 "
+            u"alle 20:00 e il sabato fino alle 01:00, senza limiti di km."_qs;
+        {
+            ArchiveFile a = sheetArchive(folder);
+            QVERIFY(a.open());
+            const std::pair<QString, QString> sheets[] = {{u"12"_qs, u"Contratto annullato"_qs},
+                                                          {u"120"_qs, u"Altro"_qs},
+                                                          {u" a/12 "_qs, contract},
+                                                          {u"A/12"_qs, u"No"_qs},
+                                                          {u"12"_qs, contract},
+                                                          {u"7"_qs, u"Altro"_qs}};
+            for (const auto &[number, text] : sheets) {
+                ServiceSheetRecord r;
+                r.setText(sheet::Field::Numero, number);
+                r.setText(sheet::Field::Contratto, text);
+                QVERIFY(a.append(r.bytes()) > 0);
+            }
+        }
+        const QString out = dir.filePath(u"foglio.pdf"_qs);
+        CliRun run = runCli({u"pdf"_qs, u"foglio"_qs, u"--numero"_qs, u"12"_qs, out, dir.path()});
         QCOMPARE(run.code, 0);
-        QVERIFY(run.out.isEmpty());
-        QVERIFY(!QFile::exists(dir.filePath(u"Conducenti.pro"_qs)));
+        QCOMPARE(PdfText::read(out).pageText(2).count(contract), 1); // every word, in order
+        QVERIFY(QFile::remove(out));
+
+        run = runCli({u"pdf"_qs, u"foglio"_qs, u"--numero"_qs, u"a/12"_qs, out, dir.path()});
+        QCOMPARE(run.code, 0);
+        QVERIFY(PdfText::read(out).pageText(2).contains(u"Contratto di durata No"_qs));
+
+        run = runCli({u"pdf"_qs, u"foglio"_qs, u"--numero"_qs, u"99"_qs, out, dir.path()});
+        QCOMPARE(run.code, 1);
+        QVERIFY(run.err.contains("Nessun foglio di servizio con N. progressivo 99.\n"));
+        run = runCli({u"pdf"_qs, u"foglio"_qs, u"12"_qs, out, dir.path()});
+        QCOMPARE(run.code, 1);
+        QVERIFY(run.err.contains("posizione 12"));
+        for (const QStringList &wrong :
+             {QStringList{u"conducente"_qs, u"--numero"_qs, u"1"_qs, out, dir.path()},
+              QStringList{u"foglio"_qs, u"--numero"_qs, u"12"_qs}})
+            QCOMPARE(runCli(QStringList{u"pdf"_qs} + wrong).code, 2);
+    }
+
+    // The demo folder that the README's pictures show holds sheets of the types the printout asks for.
+    void demoSheetsHaveValidTypes()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(QProcess::execute(qEnvironmentVariable("NAVOLTA_MKDEMO"), {dir.path()}), 0);
+        const CliRun run = runCli({u"dump"_qs, u"fogli"_qs, dir.path()});
+        QCOMPARE(run.code, 0);
+        QStringList types;
+        for (const QByteArray &line : run.out.trimmed().split('\n'))
+            types << QJsonDocument::fromJson(line).object().value(u"tipo"_qs).toString();
+        QCOMPARE(types, (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
+    }
+
+    // Every command that reads an archive, with a FIFO or another program's exclusive lock in its way:
+    // it fails soon (the lock wait is two seconds), prints no line, says it cannot read the archive
+    // (never that a record is not there) and writes no file.
+    void failsSoonOnAFifoOrALock_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("archive");
+        const QString sheets = QString::fromUtf16(sheet::kArchiveName),
+                      drivers = QString::fromUtf16(driver::kArchiveName);
+        const std::tuple<const char *, QStringList, QString> commands[] = {
+            {"dump fogli", {u"dump"_qs, u"fogli"_qs, u"{dir}"_qs}, sheets},
+            {"dump conducenti", {u"dump"_qs, u"conducenti"_qs, u"{dir}"_qs}, drivers},
+            {"pdf foglio", {u"pdf"_qs, u"foglio"_qs, u"1"_qs, u"{dir}/x.pdf"_qs, u"{dir}"_qs}, sheets},
+            {"pdf conducente",
+             {u"pdf"_qs, u"conducente"_qs, u"1"_qs, u"{dir}/x.pdf"_qs, u"{dir}"_qs},
+             drivers},
+            {"riepilogo fogli-aperti", {u"riepilogo"_qs, u"fogli-aperti"_qs, u"{dir}"_qs}, sheets},
+            {"riepilogo servizio", {u"riepilogo"_qs, u"servizio"_qs, u"{dir}"_qs}, drivers},
+            {"cerca fogli", {u"cerca"_qs, u"fogli"_qs, u"--numero"_qs, u"1"_qs, u"{dir}"_qs}, sheets},
+            {"cerca conducenti",
+             {u"cerca"_qs, u"conducenti"_qs, u"--conducente"_qs, u"rossi"_qs, u"{dir}"_qs},
+             drivers},
+            {"export fogli", {u"export"_qs, u"fogli"_qs, u"{dir}/x.xls"_qs, u"{dir}"_qs}, sheets},
+            {"export conducenti", {u"export"_qs, u"conducenti"_qs, u"{dir}/x.xls"_qs, u"{dir}"_qs}, drivers},
+        };
+        for (const char *kind : {"fifo", "lock"})
+            for (const auto &[name, args, archive] : commands)
+                QTest::addRow("%s, %s", name, kind) << QString::fromLatin1(kind) << args << archive;
+    }
+    void failsSoonOnAFifoOrALock()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, args);
+        QFETCH(QString, archive);
+        QTemporaryDir dir;
+        DriverRecord rossi;
+        rossi.setText(driver::Field::Conducente, u"Rossi Mario"_qs);
+        const QByteArray record =
+            archive == QString::fromUtf16(sheet::kArchiveName) ? ServiceSheetRecord().bytes() : rossi.bytes();
+        const obstacle::Placed placed(kind, dir.filePath(archive), record);
+        QVERIFY(placed);
+        const CliRun run = runCli(args.replaceInStrings(u"{dir}"_qs, dir.path()));
+        QVERIFY2(obstacle::endedSoon(run), qPrintable(u"%1 ms"_qs.arg(run.ms)));
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.contains("Impossibile leggere "), run.err.constData());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{archive});
+    }
+
+    // A command that reads a missing archive finds nothing there and never creates it.
+    void aMissingArchiveStaysMissing_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QByteArray>("document"); // what lands in {dir}/x.xls
+        const QString sheets = QString::fromUtf16(sheet::kArchiveName),
+                      drivers = QString::fromUtf16(driver::kArchiveName);
+        QTest::newRow("dump fogli") << QStringList{u"dump"_qs, u"fogli"_qs, u"{dir}"_qs} << 0 << sheets
+                                    << QByteArray();
+        QTest::newRow("dump conducenti")
+            << QStringList{u"dump"_qs, u"conducenti"_qs, u"{dir}"_qs} << 0 << drivers << QByteArray();
+        QTest::newRow("pdf foglio") << QStringList{u"pdf"_qs, u"foglio"_qs, u"1"_qs, u"{dir}/x.pdf"_qs,
+                                                   u"{dir}"_qs}
+                                    << 1 << sheets << QByteArray();
+        QTest::newRow("riepilogo fogli-aperti")
+            << QStringList{u"riepilogo"_qs, u"fogli-aperti"_qs, u"{dir}"_qs} << 0 << sheets << QByteArray();
+        QTest::newRow("export conducenti")
+            << QStringList{u"export"_qs, u"conducenti"_qs, u"{dir}/x.xls"_qs, u"{dir}"_qs} << 0 << drivers
+            << exports::header(exports::drivers()) + exports::kFooter;
+    }
+    void aMissingArchiveStaysMissing()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, archive);
+        QFETCH(QByteArray, document);
+        QTemporaryDir dir;
+        const CliRun run = runCli(args.replaceInStrings(u"{dir}"_qs, dir.path()));
+        QCOMPARE(run.code, code);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY(!QFile::exists(dir.filePath(archive)));
+        QCOMPARE(fileBytes(dir.filePath(u"x.xls"_qs)), document);
+        QVERIFY(!QFile::exists(dir.filePath(u"x.pdf"_qs)));
+    }
+
+    void wrongArchiveOrFolder()
+    {
+        QTemporaryDir dir;
         QCOMPARE(runCli({u"dump"_qs, u"altro"_qs, dir.path()}).code, 2);
         QCOMPARE(runCli({}).code, 2);
+        const CliRun nowhere = runCli(
+            {u"pdf"_qs, u"foglio"_qs, u"1"_qs, dir.filePath(u"x.pdf"_qs), dir.filePath(u"altrove"_qs)});
+        QCOMPARE(nowhere.code, 1);
+        QVERIFY(nowhere.err.contains("Cartella inesistente: "));
     }
 
     // A FIFO or a device under an archive's name once hung the dump or never let it end.

@@ -185,6 +185,38 @@ private Q_SLOTS:
         QCOMPARE(box("txtFile01")->text(), u"vecchio.pdf"_qs);
     }
 
+    // Copies land only in a real folder, never through a link: a linked folder or a link under the
+    // copy's name is refused and what it points to stays as it was.
+    void linksInTheAttachmentFolderAreRefused_data()
+    {
+        QTest::addColumn<bool>("linkedFolder");
+        QTest::newRow("folder is a link") << true;
+        QTest::newRow("copy's name is a link") << false;
+    }
+    void linksInTheAttachmentFolderAreRefused()
+    {
+        QFETCH(bool, linkedFolder);
+        QTemporaryDir elsewhere;
+        const QString folder = m_folder->file(u"Documenti_Allegati"_qs);
+        const QString outsideFile = elsewhere.filePath(u"nuovo.pdf"_qs);
+        if (linkedFolder) {
+            QVERIFY(QFile::link(elsewhere.path(), folder));
+        } else {
+            QVERIFY(QDir().mkdir(folder));
+            writeFileBytes(outsideFile, "kept");
+            QVERIFY(QFile::link(outsideFile, folder + u"/nuovo.pdf"_qs));
+            m_messages->answers.enqueue(true); // yes, overwrite, if it were asked
+        }
+        openWindow({u"vecchio.pdf"_qs});
+        browse(document(u"nuovo.pdf"_qs, "new"));
+        QCOMPARE(m_messages->take(), QStringList{kCopyFailed});
+        QCOMPARE(box("txtFile01")->text(), u"vecchio.pdf"_qs);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files),
+                 linkedFolder ? QStringList() : QStringList{u"nuovo.pdf"_qs});
+        if (!linkedFolder)
+            QCOMPARE(fileBytes(outsideFile), QByteArray("kept"));
+    }
+
     // A full disk in the middle of replacing a copy leaves the old copy whole.
     void copyIsWholeOrNothing()
     {

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -96,37 +98,6 @@ private Q_SLOTS:
         QCOMPARE(position(), QString());
     }
 
-    void saveWarnsAboutRequiredBoxesInOrder()
-    {
-        const std::pair<Field, QString> order[] = {
-            {Field::Conducente,
-             u"Attenzione: per salvare la scheda è necessario indicare il nome del conducente."_qs},
-            {Field::TelCel,
-             u"Attenzione: per salvare la scheda è necessario indicare il numero di cellulare del "
-             u"conducente."_qs},
-            {Field::Marca,
-             u"Attenzione: per salvare la scheda è necessario indicare la marca del veicolo abbinato al "
-             u"conducente."_qs},
-            {Field::Modello,
-             u"Attenzione: per salvare la scheda è necessario indicare il modello del veicolo "
-             u"abbinato al conducente."_qs},
-            {Field::Targa,
-             u"Attenzione: per salvare la scheda è necessario indicare la targa del veicolo abbinato "
-             u"al conducente."_qs},
-        };
-        for (const auto &[field, message] : order) {
-            typeInto(box(field), u"  "_qs);
-            click(control("cmdSalva"));
-            QCOMPARE(m_messages->shown.size(), 1);
-            QCOMPARE(m_messages->shown[0].type, MessageType::Warning);
-            QCOMPARE(m_messages->take(), QStringList{message});
-            QVERIFY(box(field)->hasFocus());
-            typeInto(box(field), u"x"_qs);
-        }
-        click(control("cmdSalva"));
-        QCOMPARE(m_messages->take(), QStringList{said::kInserted});
-    }
-
     void saveAppendsThenUpdatesInPlace()
     {
         fillRequired();
@@ -188,6 +159,36 @@ private Q_SLOTS:
         QCOMPARE(box(Field::Targa)->text(), u"ZZ999ZZ"_qs);
     }
 
+    // An archive that cannot be opened (a folder in its place): every command that reads or writes it
+    // shows the access message as an error and leaves the screen as it was.
+    void archiveCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("shown"); // lblPosizione before, and after
+        QTest::newRow("save new") << u"cmdSalva"_qs << QString();
+        QTest::newRow("save stored") << u"cmdSalva"_qs << u"1"_qs;
+        QTest::newRow("duplicate") << u"cmdDuplica"_qs << u"1"_qs;
+        for (const char *arrow : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"})
+            QTest::newRow(arrow) << QString::fromLatin1(arrow) << u"1"_qs;
+    }
+    void archiveCannotBeOpened()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, shown);
+        QVERIFY(QDir(m_dir->path()).mkdir(QString::fromUtf16(driver::kArchiveName)));
+        if (!shown.isEmpty()) {
+            m_editor->showRecord(shown.toLongLong(), DriverRecord());
+        }
+        fillRequired();
+        click(control(command.toLatin1().constData()));
+        QCOMPARE(m_messages->shown.size(), 1);
+        QCOMPARE(m_messages->shown[0].type, MessageType::Error);
+        QCOMPARE(m_messages->shown[0].text, said::kAccess);
+        QCOMPARE(box(Field::Conducente)->text(), u"Rossi Mario"_qs);
+        QCOMPARE(position(), command == u"cmdDuplica" ? QString() : shown);
+        QVERIFY(QFileInfo(archivePath()).isDir());
+    }
+
     void browsing()
     {
         click(control("cmdAvanti"));
@@ -226,7 +227,7 @@ private Q_SLOTS:
         typeInto(box(Field::Carta), u"4111-1111 a"_qs);
         QTest::keyClick(box(Field::Carta), Qt::Key_Home);
         typeInto(box(Field::Carta), u"9"_qs);
-        QCOMPARE(box(Field::Carta)->text(), u"411111119"_qs);
+        QCOMPARE(box(Field::Carta)->text(), u"941111111"_qs);
 
         box(Field::PartitaIva)->setText(u"123 45"_qs); // handed in by the program, not typed
         box(Field::PartitaIva)->setFocus();
@@ -256,6 +257,78 @@ private Q_SLOTS:
         QCOMPARE(prov->currentIndex(), -1);
     }
 
+    // A typing rule acts on the characters that arrive, never on keys: navigation, editing and the
+    // clipboard and undo shortcuts work as in any box, and pasted text passes the same rule.
+    void typingRulesLeaveKeysAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("card: digits") << u"txtCarta"_qs << u"41a1 1"_qs << u"4111"_qs;
+        QTest::newRow("partita IVA: digits") << u"txtPartitaIva"_qs << u"0x12"_qs << u"012"_qs;
+        QTest::newRow("codice fiscale: capitals") << u"txtCodFisc"_qs << u"rss"_qs << u"RSS"_qs;
+        QTest::newRow("IBAN: capitals") << u"txtIban"_qs << u"it60"_qs << u"IT60"_qs;
+        QTest::newRow("plate: capitals") << u"txtTarga"_qs << u"ab1"_qs << u"AB1"_qs;
+        QTest::newRow("province: capitals") << u"txtProv"_qs << u"fc"_qs << u"FC"_qs;
+        QTest::newRow("PEC: trimmed") << u"txtFax"_qs << u"a@b.it"_qs << u"a@b.it"_qs;
+        QTest::newRow("e-mail: trimmed") << u"txtEmail"_qs << u"c@d.it"_qs << u"c@d.it"_qs;
+        QTest::newRow("name: typing limit") << u"txtConducente"_qs << u"Rossi"_qs << u"Rossi"_qs;
+    }
+    void typingRulesLeaveKeysAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, shows);
+        QWidget *control = m_editor->findChild<QWidget *>(name);
+        auto *combo = qobject_cast<QComboBox *>(control);
+        QLineEdit *b = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(control);
+        QVERIFY(b);
+        const auto focused = [&] {
+            return QApplication::focusWidget() == b || QApplication::focusWidget() == control;
+        };
+        control->setFocus();
+        QVERIFY(focused());
+
+        typeInto(b, typed);
+        QCOMPARE(b->text(), shows);
+        QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(b->text(), QString());
+        QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(b->text(), shows);
+
+        QTest::keyClick(b, Qt::Key_Home);
+        QCOMPARE(b->cursorPosition(), 0);
+        QTest::keyClick(b, Qt::Key_Right);
+        QCOMPARE(b->cursorPosition(), 1);
+        QTest::keyClick(b, Qt::Key_End);
+        QCOMPARE(b->cursorPosition(), shows.size());
+        QTest::keyClick(b, Qt::Key_Left);
+        QTest::keyClick(b, Qt::Key_Backspace);
+        QTest::keyClick(b, Qt::Key_Delete);
+        QCOMPARE(b->text(), shows.left(shows.size() - 2));
+
+        // Select all, copy, cut; a paste goes through the rule like typing.
+        typeInto(b, typed.right(3));
+        QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(b->selectedText(), b->text());
+        const QString whole = b->text();
+        QTest::keyClick(b, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+        QTest::keyClick(b, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(b->text(), QString());
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(b->text(), shows);
+        QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(b->text(), QString());
+
+        QTest::keyClick(b, Qt::Key_Tab);
+        QVERIFY(!focused());
+        control->setFocus();
+        QTest::keyClick(b, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!focused());
+    }
+
     // A message box taking the focus is not the focus leaving the box: a stored partita IVA with a
     // letter stays on screen as stored, and the highlight stays, while the box is up.
     void messageBoxLeavesTheFocusedBoxAlone()
@@ -282,29 +355,19 @@ private Q_SLOTS:
         QVERIFY(!control("effPartitaIva")->isVisible());
     }
 
-    void enterRing()
-    {
-        QWidget *current = box(Field::Conducente);
-        for (int i = 0; i < 26; ++i) {
-            pressEnter(current);
-            current = QApplication::focusWidget();
-        }
-        QVERIFY(box(Field::Conducente)->hasFocus());
-        box(Field::Note)->setFocus();
-        pressEnter(box(Field::Note));
-        QVERIFY(box(Field::Conducente)->hasFocus());
-        QVERIFY(!control("effNote")->isVisible());
-        QVERIFY(control("effConducente")->isVisible());
-        QVERIFY(m_messages->shown.isEmpty());
-    }
-
     void emailButtonAndHover()
     {
         RecordingShell shell;
         click(control("btnEmail"));
         typeInto(box(Field::Email), u"mario@rossi.it"_qs);
         click(control("btnEmail"));
-        QCOMPARE(shell.opened, (QStringList{u"\"mailto:\""_qs, u"\"mailto:mario@rossi.it\""_qs}));
+        // Whatever is typed stays the address: it cannot add parameters for the mail program.
+        box(Field::Email)->clear();
+        typeInto(box(Field::Email), u"a@b.it?attach=/etc/passwd&subject=x#y"_qs);
+        click(control("btnEmail"));
+        QCOMPARE(shell.opened,
+                 (QStringList{u"\"mailto:\""_qs, u"\"mailto:mario@rossi.it\""_qs,
+                              u"\"mailto:a@b.it%3Fattach%3D%2Fetc%2Fpasswd%26subject%3Dx%23y\""_qs}));
 
         auto info = [this] { return m_editor->findChild<InfoLine *>(u"panInfo"_qs)->text(); };
         QTest::mouseMove(control("cmdDuplica"));

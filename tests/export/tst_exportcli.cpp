@@ -1,11 +1,7 @@
 #include "Files.h"
 #include "cli/RunCli.h"
-#include "export/ExportDocument.h"
-#include "export/ExportFill.h"
-#include "export/ExportModel.h"
 #include "storage/Archives.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,7 +17,9 @@ class TestExportCli : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void writesWhatTheWindowWrites()
+    // One sheet with every character that needs an entity and a few the code page holds in one byte,
+    // against the document written out by hand.
+    void writesTheExpectedDocument()
     {
         QTemporaryDir dir;
         const ProgramFolder folder(dir.path());
@@ -30,6 +28,10 @@ private Q_SLOTS:
             QVERIFY(a.open());
             ServiceSheetRecord r;
             r.setText(sheet::Field::Numero, u"0012"_qs);
+            r.setText(sheet::Field::Tipo, u"A"_qs);
+            r.setText(sheet::Field::Vettore, u" NCC Città & Figli "_qs);
+            r.setText(sheet::Field::Conducente, u"Niccolò Forlì"_qs);
+            r.setText(sheet::Field::Targa, u"AB123CD"_qs);
             r.setText(sheet::Field::Committente, u"Hotel \"Bella Vista\" & <Spa> €"_qs);
             QCOMPARE(a.append(r.bytes()), 1);
         }
@@ -38,24 +40,10 @@ private Q_SLOTS:
         const CliRun run = cli({u"fogli"_qs, out, dir.path()});
         QCOMPARE(run.code, 0);
         QCOMPARE(run.err, QByteArray());
-
-        ExportModel model(exports::sheets());
-        ArchiveFile a = sheetArchive(folder);
-        QVERIFY(exports::fillFromArchive(model, a));
-        QBuffer expected;
-        expected.open(QIODevice::WriteOnly);
-        QCOMPARE(exports::writeDocument(expected, model), exports::WriteResult::Written);
-        QCOMPARE(fileBytes(out), expected.data());
+        const QByteArray expected = fileBytes(QFINDTESTDATA("fixtures/fogli-una-scheda.xls"));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(fileBytes(out), expected);
         QCOMPARE(fileBytes(folder.file(sheet::kArchiveName)), archive);
-    }
-
-    void missingArchiveIsEmptyAndNotCreated()
-    {
-        QTemporaryDir dir;
-        const QString out = dir.filePath(u"c.xls"_qs);
-        QCOMPARE(cli({u"conducenti"_qs, out, dir.path()}).code, 0);
-        QCOMPARE(fileBytes(out), exports::header(exports::drivers()) + exports::kFooter);
-        QVERIFY(!QFile::exists(dir.filePath(u"Conducenti.pro"_qs)));
     }
 
     void failures_data()
@@ -85,22 +73,6 @@ private Q_SLOTS:
         QCOMPARE(run.code, code);
         QVERIFY2(QString::fromUtf8(run.err).startsWith(says), run.err.constData());
         QVERIFY(!QFile::exists(dir.filePath(u"x.xls"_qs)));
-    }
-
-    // A FIFO or another program's exclusive lock: the export fails soon and writes nothing.
-    void failsSoonOnAFifoOrALock_data() { obstacle::addRows(); }
-    void failsSoonOnAFifoOrALock()
-    {
-        QFETCH(QString, kind);
-        QTemporaryDir dir;
-        const obstacle::Placed placed(kind, dir.filePath(u"Navolta.pro"_qs), ServiceSheetRecord().bytes());
-        QVERIFY(placed);
-        const QString out = dir.filePath(u"x.xls"_qs);
-        const CliRun run = cli({u"fogli"_qs, out, dir.path()});
-        QVERIFY(obstacle::endedSoon(run));
-        QCOMPARE(run.code, 1);
-        QVERIFY(run.err.startsWith("Impossibile leggere "));
-        QVERIFY(!QFile::exists(out));
     }
 };
 

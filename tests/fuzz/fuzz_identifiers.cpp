@@ -1,7 +1,91 @@
 // The four identifier checks: any text, of any length or alphabet, gets a verdict with something
-// to say.
+// to say; and a text judged valid passes the check computed here again, by the published formula.
 #include "Fuzz.h"
 #include "checks/Verdicts.h"
+
+namespace {
+
+QString trimmedUpper(const QString &text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from].unicode() <= 32)
+        ++from;
+    while (to > from && text[to - 1].unicode() <= 32)
+        --to;
+    QString out = text.mid(from, to - from);
+    for (QChar &c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+bool allDigits(const QString &s)
+{
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// Eleven digits: odd places count as they are, even places doubled (less nine above nine); the last
+// digit brings the sum to a multiple of ten.
+bool partitaIvaHolds(const QString &s)
+{
+    if (s.size() != 11 || !allDigits(s))
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 10; ++i) {
+        int d = s[i].unicode() - '0';
+        if (i % 2 == 1)
+            d = d * 2 > 9 ? d * 2 - 9 : d * 2;
+        sum += d;
+    }
+    return (10 - sum % 10) % 10 == s[10].unicode() - '0';
+}
+
+// Sixteen characters; the last is the letter of the sum of the first fifteen's values, odd places
+// by their own table, even places by their rank (digits 0-9, letters 0-25), modulo 26.
+bool codiceFiscaleHolds(const QString &s)
+{
+    static const int odd[26] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
+                                20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
+    if (s.size() != 16)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 15; ++i) {
+        const char16_t c = s[i].unicode();
+        int rank;
+        if (c >= u'0' && c <= u'9')
+            rank = c - u'0';
+        else if (c >= u'A' && c <= u'Z')
+            rank = c - u'A';
+        else
+            return false;
+        sum += i % 2 == 0 ? odd[rank] : rank;
+    }
+    return s[15].unicode() == u'A' + sum % 26;
+}
+
+// The first four characters moved to the end, letters as 10-35: the number leaves 1 modulo 97.
+bool ibanHolds(const QString &s)
+{
+    if (s.size() != 27)
+        return false;
+    const QString moved = s.mid(4) + s.left(4);
+    int remainder = 0;
+    for (QChar c : moved) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            remainder = (remainder * 10 + (u - u'0')) % 97;
+        else if (u >= u'A' && u <= u'Z')
+            remainder = (remainder * 100 + (u - u'A' + 10)) % 97;
+        else
+            return false;
+    }
+    return remainder == 1;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -11,5 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const Verdict verdict = judge(text);
         FUZZ_ASSERT(!verdict.message.isEmpty());
     }
+    const QString typed = trimmedUpper(text);
+    if (partitaIvaVerdict(text).kind == Verdict::Valid)
+        FUZZ_ASSERT(partitaIvaHolds(typed));
+    if (codiceFiscaleVerdict(text).kind == Verdict::Valid)
+        FUZZ_ASSERT(codiceFiscaleHolds(typed));
+    if (ibanVerdict(text).kind == Verdict::Valid)
+        FUZZ_ASSERT(ibanHolds(typed));
     return 0;
 }

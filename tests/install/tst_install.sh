@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs the program folder over a folder a firm already uses and checks that its archives,
-# INI files and attachments survive byte for byte; that a new folder gets the delivered password
-# file; that the installed programs run from there; that the menu entry is written for the folder
-# and taken away again; and that CPack packs the same folder.
+# INI files, attachments and exports survive byte for byte; that a new folder gets the delivered
+# password file, never the one of the build's program folder, where the program runs and the
+# password may have been changed; that the installed programs run from there; that the menu entry is
+# written for the folder and taken away again; and that CPack packs the same folder.
 #   tst_install.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$(cd "$1" && pwd)
 version=$2
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+delivered="$build/delivered/unins000.dll"
+ran_in="$build/Navolta/unins000.dll"
+cp -p "$ran_in" "$tmp/ran_in.dll"
+trap 'cp -p "$tmp/ran_in.dll" "$ran_in"; rm -rf "$tmp"' EXIT
+printf '[Accesso]\r\nValore=6F75E9\r\n' >"$ran_in" # a password changed by whoever ran the build's program
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -31,6 +36,8 @@ head -c 3206 /dev/urandom >"$used/Conducenti.pro"
 printf '[Denominazione]\r\nVettore NCC=Rossi Noleggi\r\n' >"$used/Navolta.ini"
 printf '[Accesso]\r\nValore=0A1B2C3D\r\n' >"$used/unins000.dll"
 head -c 5000 /dev/urandom >"$used/Documenti_Allegati/patente.pdf"
+printf '<html>fogli</html>' >"$used/Navolta.xls"
+printf '<html>conducenti</html>' >"$used/Conducenti.xls"
 (cd "$used" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$tmp/firm.sha256"
 
 # Twice: a reinstall finds the program files already there.
@@ -45,9 +52,9 @@ for f in "${shipped[@]}"; do [ -s "$used/$f" ] || fail "$f not installed"; done
 
 # A new folder gets the delivered password file; the same files make up the packed folder.
 cmake --install "$build" --prefix "$tmp/nuova" >/dev/null
-cmp "$build/Navolta/unins000.dll" "$tmp/nuova/unins000.dll" || fail "delivered password file"
+cmp "$delivered" "$tmp/nuova/unins000.dll" || fail "the new folder's password file is not the delivered one"
 files_in "$tmp/nuova" >"$tmp/nuova.list"
-grep -vE '^\./(Navolta\.pro|Conducenti\.pro|Navolta\.ini|unins000\.dll|Documenti_Allegati/.*)$' \
+grep -vE '^\./(Navolta\.pro|Conducenti\.pro|Navolta\.ini|unins000\.dll|Documenti_Allegati/.*|[A-Za-z]+\.xls)$' \
   <(files_in "$used") | diff - <(grep -v '^\./unins000\.dll$' "$tmp/nuova.list") ||
   fail "installing over a folder in use left other files than a fresh install"
 
@@ -81,4 +88,6 @@ archive=("$tmp/pack/Navolta-$version-"*.tar.gz)
 [ -f "${archive[0]}" ] || fail "no Navolta-$version package"
 tar -tzf "${archive[0]}" | grep -v '/$' | sed 's|^[^/]*/|./|' | sort | diff - "$tmp/nuova.list" ||
   fail "the package holds other files than the program folder"
+tar -xzOf "${archive[0]}" --wildcards '*/unins000.dll' | cmp - "$delivered" ||
+  fail "the package's password file is not the delivered one"
 echo "install: ok"

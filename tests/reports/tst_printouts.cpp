@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace report;
 
 namespace {
@@ -83,8 +85,8 @@ private Q_SLOTS:
         expectTextsInPlace(t, pdf, {u"txtVettore"_qs}); // values placed as their objects say
         QVERIFY(pdf.pageText(1).contains(u"Ditta [Verdi] {x} & co."_qs));
 
-        // A value too long for its box is clipped at the box, not wrapped: no ink right of the box or
-        // on the note line under it.
+        // A value too long even for two lines at the smallest size stays in its value band: no ink
+        // right of the box or on the note line under the band.
         QProcess raster;
         raster.start(u"pdftoppm"_qs,
                      {u"-r"_qs, u"100"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, u"-png"_qs,
@@ -100,14 +102,121 @@ private Q_SLOTS:
                         return true;
             return false;
         };
-        const qreal valueTop = 10 + 99 + 6.4;
-        QVERIFY(inkIn(20, valueTop, 190, valueTop + 4));          // the value is there...
-        QVERIFY(!inkIn(199.5, valueTop, 209, valueTop + 4));      // ...and stops at the box
-        QVERIFY(!inkIn(20, valueTop + 4.2, 190, valueTop + 5.4)); // not wrapped onto another line
+        const qreal bandTop = 10 + 99 + 5;
+        QVERIFY(inkIn(20, bandTop, 190, bandTop + 3));          // two lines...
+        QVERIFY(inkIn(20, bandTop + 3, 190, bandTop + 6));      // ...in the band...
+        QVERIFY(!inkIn(199.5, bandTop, 209, bandTop + 6));      // ...that stop at the box
+        QVERIFY(!inkIn(20, bandTop + 6.2, 190, bandTop + 7.4)); // and not under the band
 
         Template withoutCode = printouts::serviceSheet();
         QVERIFY(printouts::fillServiceSheet(withoutCode, {{u"txtConducente"_qs, u"Bianchi"_qs}}));
         QCOMPARE(withoutCode.text(u"txtConducente"_qs)->text(), u"Bianchi"_qs);
+    }
+
+    // A value that fits prints at its size on one line; a longer one smaller, down to 60 %; then
+    // wrapped on the lines its room holds at that size; only then cut, with "…" where it is cut.
+    void longValuesAreNeverLost_data()
+    {
+        QTest::addColumn<bool>("sheet");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("sameSize"); // a fixed text of the page at the value's design size
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("size"); // "design", "smaller" or "smallest"
+
+        const QString contract =
+            u"Contratto di trasporto n. 118/2026 stipulato il 02/01/2026 con Alfa Servizi S.p.A. per la "
+            u"disponibilità esclusiva di un’autovettura con conducente dal lunedì al venerdì dalle 07:00 "
+            u"alle 20:00 e il sabato fino alle 01:00, senza limiti di km."_qs;
+        QCOMPARE(contract.size(), 240);
+        QTest::newRow("short sheet value") << true << u"txtContratto"_qs << u"Contratto n. 12/2026"_qs
+                                           << u"Contratto di durata"_qs << 1 << u"design"_qs;
+        QTest::newRow("sheet value set smaller") << true << u"txtContratto"_qs << contract.left(120).trimmed()
+                                                 << u"Contratto di durata"_qs << 1 << u"smaller"_qs;
+        QTest::newRow("240 characters wrapped")
+            << true << u"txtContratto"_qs << contract << u"Contratto di durata"_qs << 2 << u"smallest"_qs;
+        QTest::newRow("long driver name with its code")
+            << true << u"txtConducente"_qs
+            << u"Rossi Mario Alessandro Giuseppe Maria detto Marietto, titolare della licenza n. 45 del "
+               u"Comune "
+               u"di Sanremo, dipendente di Autonoleggio Riviera NCC di Bianchi Luca & C. S.a.s., via Roma 1, "
+               u"Sanremo  (Codice Fiscale: RSSMRA85T10A562S)"_qs
+            << u"Conducente"_qs << 2 << u"smallest"_qs;
+        QTest::newRow("short driver note")
+            << false << u"txtNote"_qs << u"Solo servizi serali"_qs << u"Note:"_qs << 1 << u"design"_qs;
+        QTest::newRow("long driver note")
+            << false << u"txtNote"_qs
+            << u"Disponibile per servizi notturni e festivi; preferisce i trasferimenti verso gli aeroporti "
+               u"di "
+               u"Nizza e Genova; parla inglese e francese; non accetta animali a bordo; in ferie dal 1 al 20 "
+               u"agosto; chiedere sempre conferma il giorno prima del servizio."_qs
+            << u"Note:"_qs << 2 << u"smallest"_qs;
+    }
+
+    void longValuesAreNeverLost()
+    {
+        QFETCH(bool, sheet);
+        QFETCH(QString, object);
+        QFETCH(QString, value);
+        QFETCH(QString, sameSize);
+        QFETCH(int, rows);
+        QFETCH(QString, size);
+
+        Template t = sheet ? printouts::serviceSheet() : printouts::driverRecord();
+        QVERIFY(sheet ? printouts::fillServiceSheet(t, {{object, value}})
+                      : printouts::fillDriverRecord(t, {{object, value}}, QDateTime::currentDateTime()));
+        const PdfText pdf = PdfText::read(renderToPdf(t, m_dir.filePath(u"lungo.pdf"_qs)));
+        int page = 0;
+        for (int p = 0; p < t.pages().size(); ++p) {
+            for (const Text &x : t.pages()[p].bands.first().texts)
+                page = x.name == object ? p + 1 : page;
+        }
+        const Text &o = *t.text(object);
+        const QRectF room = (o.room.isEmpty() ? o.box : o.room).translated(10, 10);
+
+        QList<PdfWord> words;
+        for (const PdfWord &w : pdf.words) {
+            if (w.page == page && room.contains(w.box.center()))
+                words << w;
+        }
+        QStringList printed;
+        QList<qreal> lineTops;
+        for (const PdfWord &w : words) {
+            printed << w.text;
+            QVERIFY2(room.adjusted(-0.2, -0.2, 0.2, 0.2).contains(w.box), qPrintable(w.text));
+            if (!std::any_of(lineTops.begin(), lineTops.end(),
+                             [&](qreal y) { return qAbs(y - w.box.top()) < 0.5; }))
+                lineTops << w.box.top();
+        }
+        QCOMPARE(printed.join(u' '), value.simplified()); // every word, in order
+        QCOMPARE(lineTops.size(), rows);
+
+        const qreal designHeight = pdf.find(page, sameSize).height();
+        QVERIFY(designHeight > 0);
+        const qreal share = words.first().box.height() / designHeight;
+        if (size == u"design")
+            QVERIFY2(qAbs(share - 1) < 0.02, qPrintable(QString::number(share)));
+        else if (size == u"smaller")
+            QVERIFY2(share < 0.98 && share > kSmallestShare + 0.02, qPrintable(QString::number(share)));
+        else
+            QVERIFY2(qAbs(share - kSmallestShare) < 0.02, qPrintable(QString::number(share)));
+    }
+
+    // Only when even the wrapped lines cannot hold it is a value cut, and the cut shows.
+    void overlongValueIsCutVisibly()
+    {
+        Template t = printouts::serviceSheet();
+        const QString value = QStringList(100, u"WWWWWWWW"_qs).join(u' ');
+        QVERIFY(printouts::fillServiceSheet(t, {{u"txtContratto"_qs, value}}));
+        const PdfText pdf = PdfText::read(renderToPdf(t, m_dir.filePath(u"tagliato.pdf"_qs)));
+        QStringList printed;
+        for (const PdfWord &w : pdf.words) {
+            if (w.page == 2 && QRectF(11, 10 + 29 + 5, 186, 6).contains(w.box.center()))
+                printed << w.text;
+        }
+        QVERIFY(printed.size() > 20 && printed.size() < 100);
+        QVERIFY(printed.last().endsWith(u'…'));
+        QVERIFY(value.startsWith(printed.join(u' ').chopped(1)));
     }
 
     void driverRecord()

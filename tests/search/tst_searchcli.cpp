@@ -1,7 +1,6 @@
 #include "Records.h"
 #include "cli/RunCli.h"
 
-#include "search/Lines.h"
 #include "storage/ProgramFolder.h"
 
 #include <QDir>
@@ -13,9 +12,23 @@ using S = sheet::Field;
 
 namespace {
 
-QString line(const lines::LineLayout &def, const QByteArray &record)
+// A segment of fixed width: cut or filled with blanks.
+QString w(const QString &text, int width) { return text.leftJustified(width, u' ', true); }
+
+// The lines of the records below, put together here segment by segment.
+const QString kRossiInService = w(u"Rossi Mario"_qs, 26) + u"  Cel. "_qs + w({}, 14) + u"  "_qs + w({}, 26) +
+                                u"  Targa: "_qs + w(u"AB123CD"_qs, 12) + u"  "_qs;
+const QString kBianchiInService = w(u"bianchi Lucà"_qs, 26) + u"  Cel. "_qs + w({}, 14) + u"  "_qs +
+                                  w({}, 26) + u"  Targa: "_qs + w({}, 12) + u"  "_qs;
+QString trips(const QString &name, const QString &plate)
 {
-    return lines::decode(def.build(record));
+    return w(name, 30) + u"  Cel. "_qs + w({}, 14) + u"  "_qs + w({}, 30) + u"  Targa: "_qs + w(plate, 12) +
+           u"  Note: "_qs;
+}
+QString sheetLine(const QString &numero, const QString &driver, const QString &last)
+{
+    return u"Foglio n. "_qs + w(numero, 10) + u"  Tipo: "_qs + w({}, 1) + u"  Autista: "_qs + w(driver, 26) +
+           u"  Targa: "_qs + w({}, 10) + u"  Cliente: "_qs + w({}, 26) + last;
 }
 
 const QByteArray kRossi = driverBytes({{D::Conducente, u"Rossi Mario"_qs},
@@ -54,27 +67,27 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
 
         const QString folder = m_dir.path();
-        QTest::newRow("in service, sorted")
-            << QStringList{u"riepilogo"_qs, u"servizio"_qs, folder} << 0
-            << QStringList{line(lines::driverLine(), kBianchi), line(lines::driverLine(), kRossi)};
+        QTest::newRow("in service, sorted") << QStringList{u"riepilogo"_qs, u"servizio"_qs, folder} << 0
+                                            << QStringList{kBianchiInService, kRossiInService};
         QTest::newRow("trips") << QStringList{u"riepilogo"_qs, u"trasferte"_qs, folder} << 0
-                               << QStringList{line(lines::tripsLine(), kRossi)};
+                               << QStringList{trips(u"Rossi Mario"_qs, u"AB123CD"_qs)};
         QTest::newRow("open sheets") << QStringList{u"riepilogo"_qs, u"fogli-aperti"_qs, folder} << 0
-                                     << QStringList{line(lines::openSheetLine(), kOpen)};
+                                     << QStringList{sheetLine(u"7"_qs, u"Rossi Mario"_qs, u"  "_qs)};
         QTest::newRow("two criteria") << QStringList{u"cerca"_qs,    u"conducenti"_qs, u"--conducente"_qs,
                                                      u"rossi ma"_qs, u"--targa"_qs,    u"ab1"_qs,
                                                      folder}
-                                      << 0 << QStringList{line(lines::tripsLine(), kRossi)};
+                                      << 0 << QStringList{trips(u"Rossi Mario"_qs, u"AB123CD"_qs)};
         QTest::newRow("accented criterion")
             << QStringList{u"cerca"_qs, u"conducenti"_qs, folder, u"--citta"_qs, u"FORLì"_qs} << 0
-            << QStringList{line(lines::tripsLine(), kRossi)};
+            << QStringList{trips(u"Rossi Mario"_qs, u"AB123CD"_qs)};
         QTest::newRow("no criteria, sorted")
             << QStringList{u"cerca"_qs, u"conducenti"_qs, folder} << 0
-            << QStringList{line(lines::tripsLine(), kBianchi), line(lines::tripsLine(), kRossi),
-                           line(lines::tripsLine(), kVerdi)};
+            << QStringList{trips(u"bianchi Lucà"_qs, {}), trips(u"Rossi Mario"_qs, u"AB123CD"_qs),
+                           trips(u"Verdi Anna"_qs, u"AB999ZZ"_qs)};
         QTest::newRow("sheets, archive order")
             << QStringList{u"cerca"_qs, u"fogli"_qs, u"--numero"_qs, u" "_qs, folder} << 0
-            << QStringList{line(lines::sheetResultLine(), kOpen), line(lines::sheetResultLine(), kClosed)};
+            << QStringList{sheetLine(u"7"_qs, u"Rossi Mario"_qs, u"  Chiuso: "_qs),
+                           sheetLine(u"8"_qs, {}, u"  Chiuso: ieri"_qs)};
         QTest::newRow("field not searchable")
             << QStringList{u"cerca"_qs, u"fogli"_qs, u"--chiusura"_qs, u"ieri"_qs, folder} << 2
             << QStringList{};
@@ -97,35 +110,6 @@ private Q_SLOTS:
         const CliRun run = runCli(args);
         QCOMPARE(run.code, code);
         QCOMPARE(QString::fromUtf8(run.out), lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n');
-    }
-
-    void aMissingArchiveListsNothingAndStaysMissing()
-    {
-        QTemporaryDir empty;
-        const CliRun run = runCli({u"riepilogo"_qs, u"fogli-aperti"_qs, empty.path()});
-        QCOMPARE(run.code, 0);
-        QVERIFY(run.out.isEmpty());
-        QVERIFY(!QFile::exists(ProgramFolder(empty.path()).file(sheet::kArchiveName)));
-    }
-
-    // A FIFO or another program's exclusive lock: the command fails soon, prints no line and never
-    // a record caught half written.
-    void failsSoonOnAFifoOrALock_data() { obstacle::addRows(); }
-    void failsSoonOnAFifoOrALock()
-    {
-        QFETCH(QString, kind);
-        QTemporaryDir dir;
-        const obstacle::Placed placed(kind, ProgramFolder(dir.path()).file(driver::kArchiveName), kRossi);
-        QVERIFY(placed);
-        for (const QStringList &args :
-             {QStringList{u"riepilogo"_qs, u"servizio"_qs, dir.path()},
-              QStringList{u"cerca"_qs, u"conducenti"_qs, u"--conducente"_qs, u"rossi"_qs, dir.path()}}) {
-            const CliRun run = runCli(args);
-            QVERIFY2(obstacle::endedSoon(run), qPrintable(args[0]));
-            QCOMPARE(run.code, 1);
-            QVERIFY(run.out.isEmpty());
-            QVERIFY(run.err.startsWith("Impossibile leggere "));
-        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include "RecordingMessageBox.h"
 #include "RecordingReports.h"
 #include "Records.h"
+#include "WindowHelpers.h"
 #include "drivers/Anagrafica.h"
 #include "search/Lines.h"
 #include "sheets/Fogli_Servizio.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -19,68 +21,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
+#include <unistd.h>
 
 using D = driver::Field;
 using S = sheet::Field;
-
-namespace {
-
-template <class T = QWidget> T *child(QWidget *w, const char *name)
-{
-    return w->findChild<T *>(QLatin1StringView(name));
-}
-
-// Clicks an editor command and works in the window it opens; a window `inside` left open is closed.
-void withWindow(QWidget *editor, const char *command, const std::function<void(QDialog *)> &inside)
-{
-    bool opened = false;
-    QTimer::singleShot(0, editor, [&] {
-        QPointer<QDialog> dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        opened = true;
-        // The editor below keeps the focus until the window has really become the active one.
-        if (QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }))
-            inside(dialog);
-        QTimer::singleShot(0, [dialog] {
-            if (dialog && dialog->isVisible())
-                dialog->reject();
-        });
-    });
-    click(child<Picture>(editor, command));
-    QVERIFY(opened);
-    QVERIFY(!QApplication::activeModalWidget());
-}
-
-QStringList entries(QDialog *d)
-{
-    QStringList out;
-    const QAbstractItemModel *model = child<QListView>(d, "lstRecords")->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        out << model->index(row, 0).data().toString();
-    return out;
-}
-
-int selectedRow(QDialog *d)
-{
-    const QModelIndexList selected = child<QListView>(d, "lstRecords")->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.first().row();
-}
-
-void doubleClickRow(QDialog *d, int row)
-{
-    auto *list = child<QListView>(d, "lstRecords");
-    const QRect r = list->visualRect(list->model()->index(row, 0));
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, r.center().y()));
-}
-
-void press(QDialog *d, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton);
-}
-
-} // namespace
 
 class TestSearchWindows : public QObject
 {
@@ -204,6 +151,28 @@ private Q_SLOTS:
         QCOMPARE(editor->box(S::Conducente)->text(), u"Gialli Rita"_qs);
     }
 
+    // Below the last line the list is empty: a click there keeps the chosen entry, and a
+    // double-click there opens it as one on the entry would.
+    void theEmptyAreaKeepsTheSelection()
+    {
+        QVERIFY(writeArchive(sheetsPath(),
+                             {sheetBytes({{S::Numero, u"1"_qs}}), sheetBytes({{S::Numero, u"2"_qs}})}));
+        auto editor = openEditor<TfrmFogli_Servizio>();
+        QVERIFY(editor);
+        withWindow(editor.get(), "cmdFogliAperti", [&](QDialog *d) {
+            auto *list = child<QListView>(d, "lstRecords");
+            const QRect second = list->visualRect(list->model()->index(1, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, second.center().y()));
+            QCOMPARE(selectedRow(d), 1);
+            const QPoint below(20, list->viewport()->height() - 5);
+            QVERIFY(!list->indexAt(below).isValid());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+            QCOMPARE(selectedRow(d), 1);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+        });
+        QCOMPARE(child<QLabel>(editor.get(), "lblPosizione")->text(), u"2"_qs);
+    }
+
     void emptyAndUnreadableArchives()
     {
         RecordingReports reports;
@@ -243,6 +212,30 @@ private Q_SLOTS:
             QVERIFY(!child(d, "panContainer")->isVisible());
             QVERIFY(child(d, "lblAttendere")->isVisible());
         });
+    }
+
+    // Another program saving (its exclusive lock held): the list gives up within three seconds and
+    // says why it is empty.
+    void summaryUnderAForeignLock()
+    {
+        QVERIFY(writeArchive(driversPath(),
+                             {driverBytes({{D::Conducente, u"Rossi Mario"_qs}, {D::Ferie, u"No"_qs}})}));
+        auto editor = openEditor<TfrmAnagrafica>();
+        QVERIFY(editor);
+        const int other = ::open(QFile::encodeName(driversPath()).constData(), O_RDONLY);
+        QCOMPARE(::flock(other, LOCK_EX), 0);
+        QElapsedTimer timer;
+        timer.start();
+        qint64 ms = -1;
+        withWindow(editor.get(), "cmdServizio", [&](QDialog *d) {
+            ms = timer.elapsed();
+            QVERIFY(entries(d).isEmpty());
+        });
+        ::close(other);
+        QCOMPARE(m_messages->shown.size(), 1);
+        QCOMPARE(m_messages->shown[0].type, MessageType::Error);
+        QCOMPARE(m_messages->shown[0].text, said::kAccess);
+        QVERIFY2(ms >= 0 && ms < 3000, qPrintable(u"%1 ms"_qs.arg(ms)));
     }
 
     void sheetSearchFindsAndOpens()

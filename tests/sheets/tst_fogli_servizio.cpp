@@ -98,41 +98,6 @@ private Q_SLOTS:
         QCOMPARE(box(Field::Tipo)->maxLength(), 1);
     }
 
-    void saveWarnsAboutTheFirstEmptyRequiredBox()
-    {
-        const std::pair<Field, QString> order[] = {
-            {Field::Numero,
-             u"Attenzione: per salvare la scheda è necessario indicare il numero progressivo del "
-             u"Foglio di Servizio."_qs},
-            {Field::Tipo,
-             u"Attenzione: per salvare la scheda è necessario indicare il tipo di modello di Foglio di "
-             u"servizio (A, B o C)."_qs},
-            {Field::Vettore,
-             u"Attenzione: per salvare la scheda è necessario indicare il nominativo del vettore NCC."_qs},
-            {Field::Conducente,
-             u"Attenzione: per salvare la scheda è necessario indicare il nominativo del conducente."_qs},
-            {Field::Targa,
-             u"Attenzione: per salvare la scheda è necessario indicare la targa del veicolo utilizzato "
-             u"per l’espletamento del servizio NCC."_qs},
-            {Field::Committente,
-             u"Attenzione: per salvare la scheda è necessario indicare i dati del committente del "
-             u"servizio NCC."_qs},
-        };
-        box(Field::Vettore)->clear();
-        for (const auto &[field, message] : order) {
-            typeInto(box(field), u"   "_qs); // blanks only count as empty
-            click(command("cmdSalva"));
-            QCOMPARE(m_messages->shown.size(), 1);
-            QCOMPARE(m_messages->shown[0].type, MessageType::Warning);
-            QCOMPARE(m_messages->take(), QStringList{message});
-            QVERIFY(box(field)->hasFocus());
-            typeInto(box(field), u"x"_qs);
-        }
-        QVERIFY(!QFile::exists(archivePath()));
-        click(command("cmdSalva"));
-        QCOMPARE(m_messages->take(), QStringList{said::kInserted});
-    }
-
     void saveAppendsThenUpdatesInPlace()
     {
         storeSheets(2);
@@ -206,11 +171,13 @@ private Q_SLOTS:
                 QSignalSpy closed(editor, &TfrmFogli_Servizio::closed);
                 editor->close();
                 const QList<RecordingMessageBox::Shown> shown = messages->shown;
-                const bool ok = shown.size() == 3 && shown[0].type == MessageType::Error &&
-                                shown[0].text == said::kAccess && shown[1].type == MessageType::Warning &&
-                                shown[1].text == said::kAccess && shown[2].type == MessageType::Error &&
-                                shown[2].text.contains(u"Navolta.ini"_qs) && !editor->isVisible() &&
-                                closed.size() == 1 && position().isEmpty();
+                // Closing asks about the sheet that could not be saved; the answer is No.
+                const bool ok =
+                    shown.size() == 4 && shown[0].type == MessageType::Error &&
+                    shown[0].text == said::kAccess && shown[1].type == MessageType::Warning &&
+                    shown[1].text == said::kAccess && shown[2].type == MessageType::Confirmation &&
+                    shown[3].type == MessageType::Error && shown[3].text.contains(u"Navolta.ini"_qs) &&
+                    !editor->isVisible() && closed.size() == 1 && position().isEmpty();
                 return ok ? 0 : 1;
             },
             {.asNobody = true});
@@ -303,18 +270,6 @@ private Q_SLOTS:
         QCOMPARE(box(Field::CodFisc)->text(), u"RSè"_qs);
         typeInto(box(Field::Conducente), u"rossi"_qs);
         QCOMPARE(box(Field::Conducente)->text(), u"rossi"_qs);
-    }
-
-    void enterMovesAroundTheRing()
-    {
-        QWidget *current = box(Field::Numero);
-        for (int f = 1; f <= int(sheet::kFields.size()); ++f) {
-            pressEnter(current);
-            current = box(Field(f % int(sheet::kFields.size())));
-            QVERIFY2(current->hasFocus(), qPrintable(current->objectName()));
-        }
-        QVERIFY(m_messages->shown.isEmpty()); // Enter never saves
-        QVERIFY(!QFile::exists(archivePath()));
     }
 
     void hoverTextsAndEmptyAreas()

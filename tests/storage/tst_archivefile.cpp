@@ -4,6 +4,7 @@
 #include "storage/ArchiveFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,25 @@ constexpr int kSize = 16;
 
 QByteArray recordOf(char c) { return QByteArray(kSize, c); }
 
+// Saves 'B' over record 2 of an archive holding `records`, then makes the save's journal hot again,
+// as a kill before its retirement leaves it. Returns the journal's bytes, empty on failure.
+QByteArray hotJournalOfSave(const QString &path, const QByteArray &records)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(records) != records.size())
+        return {};
+    file.close();
+    {
+        ArchiveFile a(path, kSize);
+        if (!a.open() || !a.write(2, recordOf('B')))
+            return {};
+    }
+    QFile journal(path + u"-journal"_qs);
+    if (!journal.open(QIODevice::ReadWrite) || journal.write("NVJRNL2\n") != 8 || !journal.seek(0))
+        return {};
+    return journal.readAll();
+}
+
 } // namespace
 
 class TestArchiveFile : public QObject
@@ -31,9 +51,15 @@ class TestArchiveFile : public QObject
 private Q_SLOTS:
     void init()
     {
+        // Whatever a failed case left under either name (a folder, a FIFO, a link) must not reach the next.
         m_path = m_dir.filePath(u"a.pro"_qs);
-        QFile::remove(m_path);
-        QFile::remove(m_path + u"-journal"_qs);
+        for (const QString &path : {m_path, m_path + u"-journal"_qs}) {
+            const QFileInfo left(path);
+            if (left.isDir() && !left.isSymLink())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
     }
 
     void missingFileIsCreatedEmpty()
@@ -153,8 +179,8 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(m_path), before);
     }
 
-    // Another program holding the file: every call gives up after the bounded wait instead of
-    // freezing, a shared hold still lets us read, and nothing is changed.
+    // Another program holding the file: every call gives up after the bounded wait (two seconds, so
+    // well within three) instead of freezing, a shared hold still lets us read, and nothing is changed.
     void lockHeldByAnotherProgram()
     {
         writeFileBytes(m_path, recordOf('a'));
@@ -163,15 +189,27 @@ private Q_SLOTS:
         ArchiveFile a(m_path, kSize);
         QVERIFY(a.open());
         QByteArray r;
+        const auto failsSoon = [](const char *what, const std::function<bool()> &call) {
+            QElapsedTimer timer;
+            timer.start();
+            const bool ok = call();
+            QVERIFY2(!ok, what);
+            QVERIFY2(timer.elapsed() < 3000, what);
+        };
 
         QCOMPARE(::flock(other, LOCK_SH), 0);
         QVERIFY(a.read(1, r));
         QVERIFY(a.forEach([](qint64, QByteArrayView) { return true; }));
-        QVERIFY(!a.write(1, recordOf('b')));
+        failsSoon("write", [&] { return a.write(1, recordOf('b')); });
+        ArchiveFile reader(m_path, kSize);
+        QCOMPARE(reader.openForReading(), ArchiveFile::Opened::Yes);
 
         QCOMPARE(::flock(other, LOCK_EX), 0);
-        QVERIFY(!a.read(1, r));
-        QCOMPARE(a.append(recordOf('c')), 0);
+        failsSoon("read", [&] { return a.read(1, r); });
+        failsSoon("forEach", [&] { return a.forEach([](qint64, QByteArrayView) { return true; }); });
+        failsSoon("append", [&] { return a.append(recordOf('c')) != 0; });
+        failsSoon("write", [&] { return a.write(1, recordOf('b')); });
+        failsSoon("read for reading only", [&] { return reader.read(1, r); });
 
         ::close(other);
         QCOMPARE(fileBytes(m_path), recordOf('a'));
@@ -217,7 +255,7 @@ private Q_SLOTS:
     {
         writeFileBytes(m_path, recordOf('a') + recordOf('b'));
         const QString journal = m_path + u"-journal"_qs;
-        writeFileBytes(journal, QByteArray("NVJRNL1\n") + QByteArray(30, '\x01'));
+        writeFileBytes(journal, QByteArray("NVJRNL2\n") + QByteArray(30, '\x01'));
         {
             ArchiveFile a(m_path, kSize);
             QVERIFY(a.open());
@@ -274,20 +312,12 @@ private Q_SLOTS:
     // that may not repair gets the journal's previous bytes, which are what the repair puts back.
     void readingOnlyNeverSeesATornRecord()
     {
-        writeFileBytes(m_path, recordOf('a') + recordOf('b') + recordOf('c'));
-        {
-            ArchiveFile a(m_path, kSize);
-            QVERIFY(a.open());
-            QVERIFY(a.write(2, recordOf('B')));
-        }
-        // The save's own journal, made hot again as if the save had been killed before retiring it,
-        // and the record torn as a kill mid-write leaves it.
+        // A save's journal left hot, and its record torn as a kill mid-write leaves it.
         const QString journal = m_path + u"-journal"_qs;
-        QByteArray hot = fileBytes(journal);
-        hot.replace(0, 8, "NVJRNL1\n");
-        writeFileBytes(journal, hot);
+        const QByteArray hot = hotJournalOfSave(m_path, recordOf('a') + recordOf('b') + recordOf('c'));
+        QVERIFY(!hot.isEmpty());
         const QByteArray torn =
-            recordOf('a') + recordOf('X').left(kSize / 2) + recordOf('B').mid(kSize / 2) + recordOf('c');
+            recordOf('a') + recordOf('B').left(kSize / 2) + recordOf('b').mid(kSize / 2) + recordOf('c');
         writeFileBytes(m_path, torn);
 
         ArchiveFile reader(m_path, kSize);
@@ -306,10 +336,90 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(m_path), seen);
 
         // A journal cut short never reached the archive: the records are read as they are.
-        writeFileBytes(journal, QByteArray("NVJRNL1\n") + QByteArray(30, '\x01'));
+        writeFileBytes(journal, QByteArray("NVJRNL2\n") + QByteArray(30, '\x01'));
         QCOMPARE(reader.openForReading(), ArchiveFile::Opened::Yes);
         QVERIFY(reader.read(2, seen));
         QCOMPARE(seen, recordOf('b'));
+    }
+
+    // A complete journal is applied only to the record it can have produced: a record that is a mix
+    // of its two versions is put back; one wholly new (the save finished), or neither (a backup copy
+    // restored over the archive), is left byte for byte as it stands. The journal is retired either way.
+    void journalRepairsOnlyItsOwnRecord_data()
+    {
+        QTest::addColumn<QByteArray>("found");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray torn = recordOf('B').left(kSize / 2) + recordOf('b').mid(kSize / 2);
+        QTest::newRow("torn mid-save") << torn << recordOf('b');
+        QTest::newRow("not yet touched") << recordOf('b') << recordOf('b');
+        QTest::newRow("save finished") << recordOf('B') << recordOf('B');
+        QTest::newRow("restored backup") << recordOf('z') << recordOf('z');
+        const QByteArray partly = recordOf('b').left(kSize - 1) + 'z';
+        QTest::newRow("backup all but one byte the old one") << partly << partly;
+    }
+    void journalRepairsOnlyItsOwnRecord()
+    {
+        QFETCH(QByteArray, found);
+        QFETCH(QByteArray, expected);
+        const QString journal = m_path + u"-journal"_qs;
+        QVERIFY(!hotJournalOfSave(m_path, recordOf('a') + recordOf('b') + recordOf('c')).isEmpty());
+        writeFileBytes(m_path, recordOf('a') + found + recordOf('c'));
+
+        ArchiveFile reader(m_path, kSize);
+        QCOMPARE(reader.openForReading(), ArchiveFile::Opened::Yes);
+        QByteArray r;
+        QVERIFY(reader.read(2, r));
+        QCOMPARE(r, expected);
+        reader.close();
+
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open());
+        QCOMPARE(fileBytes(m_path), recordOf('a') + expected + recordOf('c'));
+        QVERIFY(fileBytes(journal).startsWith(QByteArray(8, '\0')));
+    }
+
+    // Nothing is reached through a link: a save fails rather than write its journal into a linked
+    // file, a linked complete journal from elsewhere is never applied, and a dangling link under the
+    // archive's name creates nothing where it points.
+    void linksAreNeverFollowedToWrite()
+    {
+        QTemporaryDir outside;
+        const QString journal = m_path + u"-journal"_qs;
+        const QString users = outside.filePath(u"lettera.txt"_qs);
+        writeFileBytes(users, QByteArray(100, 'u'));
+        writeFileBytes(m_path, recordOf('a') + recordOf('b'));
+        QVERIFY(QFile::link(users, journal));
+        {
+            ArchiveFile a(m_path, kSize);
+            QVERIFY(a.open());
+            QVERIFY(!a.write(2, recordOf('B')));
+        }
+        QCOMPARE(fileBytes(users), QByteArray(100, 'u'));
+        QCOMPARE(fileBytes(m_path), recordOf('a') + recordOf('b'));
+        QVERIFY(QFile::remove(journal));
+
+        // A hot journal of the same records in another folder, linked in beside a torn record.
+        const QString other = outside.filePath(u"a.pro"_qs);
+        const QByteArray hot = hotJournalOfSave(other, recordOf('a') + recordOf('b'));
+        QVERIFY(!hot.isEmpty());
+        const QByteArray torn = recordOf('a') + recordOf('B').left(kSize / 2) + recordOf('b').mid(kSize / 2);
+        writeFileBytes(m_path, torn);
+        QVERIFY(QFile::link(other + u"-journal"_qs, journal));
+        {
+            ArchiveFile a(m_path, kSize);
+            QVERIFY(a.open());
+            QByteArray r;
+            QVERIFY(a.read(1, r));
+        }
+        QCOMPARE(fileBytes(m_path), torn);
+        QCOMPARE(fileBytes(other + u"-journal"_qs), hot);
+        QVERIFY(QFile::remove(journal));
+
+        const QString dangling = m_dir.filePath(u"b.pro"_qs);
+        QVERIFY(QFile::link(outside.filePath(u"nuovo.pro"_qs), dangling));
+        QVERIFY(!ArchiveFile(dangling, kSize).open());
+        QVERIFY(!QFileInfo::exists(outside.filePath(u"nuovo.pro"_qs)));
+        QVERIFY(QFile::remove(dangling));
     }
 
     // Two programs sharing the folder: every append gets a position of its own.

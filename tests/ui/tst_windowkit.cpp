@@ -14,6 +14,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
+namespace {
+// Stands for the three-way confirmation in a table's type column.
+constexpr int kAsk = -1;
+} // namespace
+
 // The shared window behaviour as the user meets it: the real message boxes and the fixed dialogs.
 class TestWindowKit : public QObject
 {
@@ -28,19 +33,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QString>("pressed");
-        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("answer");
         const QStringList okCancel{u"OK"_qs, u"Annulla"_qs};
+        const int yes = int(Answer::Yes), no = int(Answer::No);
         QTest::newRow("warning") << int(MessageType::Warning) << u"Attenzione"_qs << okCancel << u"Annulla"_qs
-                                 << false;
-        QTest::newRow("error") << int(MessageType::Error) << u"Errore"_qs << okCancel << u"OK"_qs << false;
+                                 << no;
+        QTest::newRow("error") << int(MessageType::Error) << u"Errore"_qs << okCancel << u"OK"_qs << no;
         QTest::newRow("information") << int(MessageType::Information) << u"Informazione"_qs << okCancel
-                                     << u"OK"_qs << false;
+                                     << u"OK"_qs << no;
         QTest::newRow("confirmation yes") << int(MessageType::Confirmation) << u"Conferma"_qs
-                                          << QStringList{u"Sì"_qs, u"No"_qs} << u"Sì"_qs << true;
+                                          << QStringList{u"Sì"_qs, u"No"_qs} << u"Sì"_qs << yes;
         QTest::newRow("confirmation no") << int(MessageType::Confirmation) << u"Conferma"_qs
-                                         << QStringList{u"Sì"_qs, u"No"_qs} << u"No"_qs << false;
+                                         << QStringList{u"Sì"_qs, u"No"_qs} << u"No"_qs << no;
+        const QStringList threeWay{u"Sì"_qs, u"No"_qs, u"Annulla"_qs};
+        QTest::newRow("three-way yes") << kAsk << u"Conferma"_qs << threeWay << u"Sì"_qs << yes;
+        QTest::newRow("three-way no") << kAsk << u"Conferma"_qs << threeWay << u"No"_qs << no;
+        QTest::newRow("three-way cancel")
+            << kAsk << u"Conferma"_qs << threeWay << u"Annulla"_qs << int(Answer::Cancel);
         QTest::newRow("plain") << int(MessageType::Plain) << u"Navolta"_qs << QStringList{u"OK"_qs}
-                               << u"OK"_qs << false;
+                               << u"OK"_qs << no;
     }
     void messageBoxesSpeakItalian()
     {
@@ -48,9 +59,10 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QStringList, buttons);
         QFETCH(QString, pressed);
-        QFETCH(bool, answer);
-        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_it.qm"_qs))
-            QSKIP("Qt's Italian translation (qtbase_it.qm, package qt6-translations-l10n) is not installed");
+        QFETCH(int, answer);
+        // scripts/setup.sh installs it: without it every button of every box would speak English.
+        QVERIFY2(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_it.qm"_qs),
+                 "Qt's Italian translation (qtbase_it.qm, package qt6-translations-l10n) is not installed");
         QCoreApplication::setApplicationName(u"Navolta"_qs);
         QWidget owner;
         owner.show();
@@ -70,31 +82,34 @@ private Q_SLOTS:
             }
         });
         const QString text = u"Attenzione: prova."_qs;
-        bool said = false;
-        switch (MessageType(type)) {
-        case MessageType::Warning:
-            MessageBox::warning(&owner, text);
-            break;
-        case MessageType::Error:
-            MessageBox::error(&owner, text);
-            break;
-        case MessageType::Information:
-            MessageBox::information(&owner, text);
-            break;
-        case MessageType::Confirmation:
-            said = MessageBox::confirm(&owner, text);
-            break;
-        case MessageType::Plain:
-            MessageBox::plain(&owner, text);
-            break;
-        }
+        Answer said = Answer::No;
+        if (type == kAsk)
+            said = MessageBox::ask(&owner, text);
+        else
+            switch (MessageType(type)) {
+            case MessageType::Warning:
+                MessageBox::warning(&owner, text);
+                break;
+            case MessageType::Error:
+                MessageBox::error(&owner, text);
+                break;
+            case MessageType::Information:
+                MessageBox::information(&owner, text);
+                break;
+            case MessageType::Confirmation:
+                said = MessageBox::confirm(&owner, text) ? Answer::Yes : Answer::No;
+                break;
+            case MessageType::Plain:
+                MessageBox::plain(&owner, text);
+                break;
+            }
         QCOMPARE(seenTitle, title);
         std::sort(seenButtons.begin(), seenButtons.end());
         std::sort(buttons.begin(), buttons.end());
         QCOMPARE(seenButtons, buttons);
         if (buttons.contains(u"OK"_qs) && buttons.size() == 2)
             QCOMPARE(seenDefault, u"OK"_qs);
-        QCOMPARE(said, answer);
+        QCOMPARE(int(said), answer);
     }
 
     // Fixed windows close only by their own commands: Escape and the title bar leave them open,

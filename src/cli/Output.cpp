@@ -1,0 +1,112 @@
+#include "cli/Output.h"
+
+#include "cli/Reading.h"
+#include "storage/ArchiveFile.h"
+#include "storage/DriverRecord.h"
+#include "storage/ProgramFolder.h"
+#include "storage/RegularFile.h"
+#include "storage/ServiceSheetRecord.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace cli {
+
+namespace {
+
+// The names of the files a command must never write onto.
+QStringList ownNames()
+{
+    QStringList names;
+    for (const char16_t *archive : {sheet::kArchiveName, driver::kArchiveName}) {
+        const QString name = QString::fromUtf16(archive);
+        names << name << ArchiveFile(name, 1).journalPath();
+    }
+    names << QString::fromUtf16(files::kSettings) << QString::fromUtf16(files::kPassword);
+    return names;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// True when the target is one of the folder's own files under any name (another path, a hard link),
+// or, for a file not there yet, would become one.
+bool isOwnFile(const QString &target, const ProgramFolder &folder)
+{
+    const QFileInfo info(target);
+    for (const QString &name : ownNames()) {
+        if (sameFile(target, folder.file(name)) ||
+            (info.fileName() == name && sameFile(info.absolutePath(), folder.path())))
+            return true;
+    }
+    return false;
+}
+
+QString reasonFor(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+        return u"spazio su disco esaurito"_qs;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return u"permesso negato"_qs;
+    case ENOENT:
+    case ENOTDIR:
+        return u"cartella inesistente"_qs;
+    default:
+        return {};
+    }
+}
+
+bool toStandardOutput(const std::function<bool(QIODevice &)> &write)
+{
+    QFile out;
+    return out.open(stdout, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && write(out) &&
+           out.flush() && out.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+bool writeOutput(const QString &target, const ProgramFolder &folder,
+                 const std::function<bool(QIODevice &)> &write)
+{
+    if (target == u"-") {
+        if (toStandardOutput(write))
+            return true;
+        printErr(u"Impossibile scrivere sullo standard output."_qs);
+        return false;
+    }
+    const QString cannot = u"Impossibile scrivere "_qs + target + u": "_qs;
+    if (isOwnFile(target, folder)) {
+        printErr(cannot + u"è un file della cartella del programma (archivio, impostazioni o password)."_qs);
+        return false;
+    }
+    if (regularfile::lookAt(target) == regularfile::Target::Other) {
+        printErr(cannot + u"non è un file normale (collegamento, cartella o dispositivo)."_qs);
+        return false;
+    }
+    if (regularfile::replaceWith(target, write))
+        return true;
+    const QString reason = reasonFor(errno);
+    printErr(reason.isEmpty() ? u"Impossibile scrivere "_qs + target + u'.' : cannot + reason + u'.');
+    return false;
+}
+
+} // namespace cli
