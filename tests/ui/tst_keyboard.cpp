@@ -265,15 +265,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("edited"); // the record on screen was changed first: the same question
         for (const keyboard::Command &c : keyboard::commands()) {
             for (const auto &[window, name] : kWindows) {
                 if (!c.keys || !(c.windows & window))
                     continue;
                 const char16_t *focus = c.inBox ? c.inBox : typingIn(window);
-                QTest::addRow("%s %s %s", name, qPrintable(QString::fromUtf16(c.keys)),
-                              qPrintable(QString::fromUtf16(c.control)))
-                    << window << QString::fromUtf16(c.control) << QString::fromUtf16(c.keys)
-                    << (focus ? QString::fromUtf16(focus) : QString());
+                for (const bool edited : {false, true}) {
+                    if (edited && !(window & keyboard::Editors))
+                        continue;
+                    QTest::addRow("%s %s %s%s", name, qPrintable(QString::fromUtf16(c.keys)),
+                                  qPrintable(QString::fromUtf16(c.control)), edited ? " after an edit" : "")
+                        << window << QString::fromUtf16(c.control) << QString::fromUtf16(c.keys)
+                        << (focus ? QString::fromUtf16(focus) : QString()) << edited;
+                }
             }
         }
     }
@@ -283,11 +288,14 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(QString, keys);
         QFETCH(QString, focus);
+        QFETCH(bool, edited);
 
         const auto effectOf = [&](const std::function<void(Scene &)> &action) {
             Scene scene(window);
             if (!focus.isEmpty())
                 scene.window->findChild<QWidget *>(focus)->setFocus();
+            if (edited)
+                typeInto(QApplication::focusWidget(), u"9"_qs);
             scene.act([&] { action(scene); });
             return scene.effects();
         };
