@@ -59,6 +59,7 @@ TfrmAvvio::TfrmAvvio(ProgramFolder folder, QWidget *parent)
         auto *button = new Picture(QString::fromUtf16(a.button), u"pulsante"_qs, area, true);
         button->setCaption(QString::fromUtf16(a.caption), look::font(u"Verdana"_qs, 16, true));
         button->setGeometry(76, 360, 340, 70);
+        button->setFocusPolicy(Qt::TabFocus);
         const auto signal = a.x == 0 ? &TfrmAvvio::driversRequested : &TfrmAvvio::sheetsRequested;
         connect(picture, &Picture::clicked, this, signal);
         connect(button, &Picture::clicked, this, signal);
@@ -73,6 +74,9 @@ TfrmAvvio::TfrmAvvio(ProgramFolder folder, QWidget *parent)
     site->setGeometry(247, 26, 500, 34);
     auto *exit = new Picture(u"imgEsci"_qs, u"chiudi"_qs, footer, true);
     exit->setGeometry(935, 25, 36, 36);
+    exit->setFocusPolicy(Qt::TabFocus);
+    // The keyboard starts on the sheets, the area used every day.
+    findChild<QWidget *>(u"btnApp02"_qs)->setFocus();
 
     connect(info, &Picture::clicked, this, [this] { TfrmInfo(this).exec(); });
     connect(guide, &Picture::clicked, this, [this] { showGuide(m_folder, guide::launcher(), this); });

@@ -2,6 +2,7 @@
 
 #include "app/PasswordStore.h"
 #include "storage/Text.h"
+#include "ui/Accessibility.h"
 #include "ui/Banner.h"
 #include "ui/EnterChain.h"
 #include "ui/MessageBox.h"
@@ -33,6 +34,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(ProgramFolder folder)
     for (const Row &r : rows) {
         widgets::label(this, QString::fromUtf16(r.label), QString::fromUtf16(r.labelText), {24, y});
         QLineEdit *box = widgets::passwordBox(this, QString::fromUtf16(r.box), {24, y + 24, 382, 38});
+        accessibility::nameBox(box, QString::fromUtf16(r.labelText));
         connect(box, &QLineEdit::textChanged, this, &TfrmCambiaPassword::updateOk);
         boxes << box;
         y += 70;

@@ -2,6 +2,7 @@
 
 #include "app/PasswordStore.h"
 #include "storage/Text.h"
+#include "ui/Accessibility.h"
 #include "ui/Banner.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
@@ -25,6 +26,7 @@ TfrmPassword::TfrmPassword(ProgramFolder folder)
     widgets::label(this, u"lblRigo05"_qs, u"Immetti la password e premi OK."_qs, {24, 138});
 
     txtPassword = widgets::passwordBox(this, u"txtPassword"_qs, {24, 164, 290, 38});
+    accessibility::nameBox(txtPassword, u"Password"_qs);
     cmdOK = widgets::button(this, u"cmdOK"_qs, u"OK"_qs, {328, 164, 78, 38});
     cmdOK->setEnabled(false);
     QPushButton *cmdEsci = widgets::button(this, u"cmdEsci"_qs, u"Esci"_qs, {12, 240, 120, 40});

@@ -1,5 +1,6 @@
 #include "checks/CheckWindow.h"
 
+#include "ui/Accessibility.h"
 #include "ui/Banner.h"
 #include "ui/DigitsOnlyTyping.h"
 #include "ui/EnterChain.h"
@@ -27,6 +28,7 @@ CheckWindow::CheckWindow(const Design &design, QWidget *parent)
     prompt->setGeometry(14, 90, width - 28, 40);
 
     m_box->setObjectName(design.boxName);
+    accessibility::nameBox(m_box, design.prompt);
     m_box->setFont(look::font(u"Courier New"_qs, 20, true));
     limitTyping(m_box, design.maxLength);
     m_box->setGeometry(14, 134, width - 28, 44);

@@ -4,6 +4,7 @@
 #include "storage/Cp1252.h"
 #include "storage/RegularFile.h"
 #include "storage/Text.h"
+#include "ui/Accessibility.h"
 #include "ui/Banner.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
@@ -113,14 +114,15 @@ TfrmAllegaCartella::TfrmAllegaCartella(ProgramFolder folder, EditorLabels editor
         const int top = kFirstRowTop + s * kRowStep;
         widgets::panel(this, numbered(u"shpRiquadro", s + 1),
                        {8, top, kClientSize.width() - 16, kRowStep - 8}, u"#F4F7FA"_qs);
-        widgets::label(this, numbered(u"lblCampo", 2 * s + 1), u"Nome %1° file allegato:"_qs.arg(s + 1),
-                       {20, top + 8}, labelFont);
-        widgets::label(this, numbered(u"lblCampo", 2 * s + 2),
-                       u"Descrizione %1° file allegato:"_qs.arg(s + 1), {20, top + 60}, labelFont);
+        const QString fileLabel = u"Nome %1° file allegato:"_qs.arg(s + 1);
+        const QString descriptionLabel = u"Descrizione %1° file allegato:"_qs.arg(s + 1);
+        widgets::label(this, numbered(u"lblCampo", 2 * s + 1), fileLabel, {20, top + 8}, labelFont);
+        widgets::label(this, numbered(u"lblCampo", 2 * s + 2), descriptionLabel, {20, top + 60}, labelFont);
 
         QLineEdit *file = m_files[s] = new QLineEdit(this);
         file->setObjectName(numbered(u"txtFile", s + 1));
         file->setReadOnly(true);
+        accessibility::nameBox(file, fileLabel);
         file->setFont(boxFont);
         file->setGeometry(20, top + 26, 330, 28);
 
@@ -134,6 +136,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(ProgramFolder folder, EditorLabels editor
 
         QLineEdit *description = m_descriptions[s] = new QLineEdit(this);
         description->setObjectName(numbered(u"txtDesc", s + 1));
+        accessibility::nameBox(description, descriptionLabel);
         description->setFont(boxFont);
         description->setGeometry(20, top + 78, kClientSize.width() - 48, 28);
 

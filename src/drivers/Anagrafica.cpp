@@ -15,6 +15,7 @@
 #include "storage/Archives.h"
 #include "storage/Browsing.h"
 #include "storage/Text.h"
+#include "ui/Accessibility.h"
 #include "ui/ArchiveEditing.h"
 #include "ui/DigitsOnlyTyping.h"
 #include "ui/EnterChain.h"
@@ -256,6 +257,7 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
         }
         control->setGeometry(place);
         control->setFont(look::font(u"Verdana"_qs, 12, true));
+        accessibility::nameBox(control, QString::fromUtf16(in.label));
         limitTyping(box, driver::kFields[int(in.field)].capacity);
         focus::addHighlightRectangle(control);
         switch (in.typing) {

@@ -3,6 +3,7 @@
 #include "reports/Printouts.h"
 #include "reports/ReportOutput.h"
 #include "search/Lines.h"
+#include "ui/Accessibility.h"
 #include "ui/Banner.h"
 #include "ui/EnterChain.h"
 #include "ui/FocusHighlight.h"
@@ -71,6 +72,7 @@ ListPanel::ListPanel(const QString &name, const QString &banner, TabOrder order,
 
     (new Picture(u"imgLente"_qs, u"trova"_qs, this))->setGeometry(8, 136, 36, 36);
     txtTrova->setObjectName(u"txtTrova"_qs);
+    accessibility::nameBox(txtTrova, u"Parole da trovare"_qs);
     txtTrova->setFont(look::font(u"Verdana"_qs, 12, true));
     txtTrova->setGeometry(54, 138, 600, 32);
     if (findHighlight)

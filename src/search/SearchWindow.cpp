@@ -3,6 +3,7 @@
 #include "search/ListPanel.h"
 #include "storage/ArchiveFile.h"
 #include "storage/Text.h"
+#include "ui/Accessibility.h"
 #include "ui/EnterChain.h"
 #include "ui/FocusHighlight.h"
 #include "ui/MessageBox.h"
@@ -88,6 +89,7 @@ void SearchWindow::buildCriteria(QWidget *panel)
                        look::font(u"Verdana"_qs, 12));
         auto *box = new QLineEdit(panel);
         box->setObjectName(name);
+        accessibility::nameBox(box, QString::fromUtf16(def.label));
         box->setFont(look::font(u"Verdana"_qs, 12, true));
         box->setGeometry(at.x(), at.y() + 24, width, 32);
         focus::addHighlightRectangle(box);

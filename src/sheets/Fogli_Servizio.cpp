@@ -12,6 +12,7 @@
 #include "storage/Browsing.h"
 #include "storage/IniProfile.h"
 #include "storage/Text.h"
+#include "ui/Accessibility.h"
 #include "ui/ArchiveEditing.h"
 #include "ui/EnterChain.h"
 #include "ui/FocusHighlight.h"
@@ -113,6 +114,17 @@ const Section kSections[] = {
     {u"titAnnullamento", u"MOTIVO ANNULLAMENTO FOGLIO", Field::Annullamento},
     {u"titChiusura", u"DATA E ORA CHIUSURA COMPILAZIONE", Field::Chiusura},
 };
+const QString kNumberCaption = u"N. PROGRESSIVO"_qs;
+
+// The heading a box is announced under: its section's caption, or the number's.
+QString headingOf(Field field)
+{
+    for (const Section &s : kSections) {
+        if (s.field == field)
+            return QString::fromUtf16(s.caption);
+    }
+    return field == Field::Numero ? kNumberCaption : QString();
+}
 
 using Action = void (TfrmFogli_Servizio::*)();
 
@@ -291,7 +303,7 @@ void TfrmFogli_Servizio::buildFields(QWidget *inner)
     for (const QRect &frame : kTopBoxes)
         whiteBox(inner, u"shpCampi%1"_qs.arg(++boxNumber), frame, panInfo)->lower();
     auto *numberCaption = new Picture(u"titNumFoglio"_qs, u"titolo"_qs, inner);
-    numberCaption->setCaption(u"N. PROGRESSIVO"_qs, look::font(u"Verdana"_qs, 9, true));
+    numberCaption->setCaption(kNumberCaption, look::font(u"Verdana"_qs, 9, true));
     numberCaption->setGeometry(16, 116, 144, 22);
     (new Picture(u"icoConducente"_qs, u"conducente"_qs, inner))->setGeometry(14, 192, 48, 48);
     (new Picture(u"icoVeicolo"_qs, u"veicolo"_qs, inner))->setGeometry(762, 192, 48, 48);
@@ -339,6 +351,7 @@ void TfrmFogli_Servizio::buildFields(QWidget *inner)
             widgets::label(inner, QString::fromUtf16(entry.labelName), QString::fromUtf16(entry.label), at,
                            look::font(u"Verdana"_qs, 8, true));
         }
+        accessibility::nameBox(box, QString::fromUtf16(entry.label), headingOf(entry.field));
         m_boxes[f] = box;
         chain << box;
     }

@@ -24,6 +24,8 @@ void InfoLine::setHoverText(QWidget *command, const QString &text)
     command->installEventFilter(this);
 }
 
+QString InfoLine::hoverText(const QWidget *control) { return control->property(kHoverText).toString(); }
+
 InfoLine *InfoLine::inBar(QWidget *parent, const QRect &bar, const QString &initialText)
 {
     QLabel *background = widgets::panel(parent, u"shpInfo"_qs, bar, look::kInfoBarBlue.name(), 4);

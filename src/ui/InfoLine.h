@@ -15,6 +15,8 @@ public:
     static InfoLine *inBar(QWidget *parent, const QRect &bar, const QString &initialText);
 
     void setHoverText(QWidget *command, const QString &text);
+    // The hover text a command was given; empty for any other control.
+    static QString hoverText(const QWidget *control);
     template <class Area> Area *addEmptyArea(Area *area)
     {
         markEmptyArea(area);

@@ -12,6 +12,7 @@ Link::Link(const QString &iconName, const QString &icon, const QString &textName
     : QWidget(parent), m_icon(new Picture(iconName, icon, this, true)), m_text(new QLabel(text, this))
 {
     m_icon->setFixedSize(24, 24);
+    m_icon->setAccessibleName(text);
     m_text->setObjectName(textName);
     QFont font = look::font(u"Tahoma"_qs, 14);
     font.setUnderline(true);

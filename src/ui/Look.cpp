@@ -1,7 +1,10 @@
 #include "ui/Look.h"
 
 #include "reports/Report.h"
+#include "ui/Accessibility.h"
+#include "ui/Keyboard.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -11,8 +14,12 @@
 #include <QLocale>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QTranslator>
+#include <QWheelEvent>
 
 namespace look {
 
@@ -57,10 +64,23 @@ void centre(QWidget *w, const QWidget *on)
     w->move(r.topLeft());
 }
 
-} // namespace look
+QSize roomOnScreen(const QWidget *w)
+{
+    // Before the window manager has framed the window its frame is unknown: leave room for a title
+    // bar and thin borders.
+    return w->screen()->availableGeometry().size().shrunkBy({4, 32, 4, 4});
+}
 
-namespace {
-void paintGradient(QWidget *w, const QColor &top = look::kSteelBlue, const QColor &bottom = Qt::white)
+void prepareOnce(QWidget *window)
+{
+    if (window->property("navoltaPrepared").toBool())
+        return;
+    window->setProperty("navoltaPrepared", true);
+    keyboard::install(window);
+    accessibility::describe(window);
+}
+
+void paintGradient(QWidget *w, const QColor &top, const QColor &bottom)
 {
     QPainter p(w);
     QLinearGradient g(0, 0, 0, w->height());
@@ -68,6 +88,80 @@ void paintGradient(QWidget *w, const QColor &top = look::kSteelBlue, const QColo
     g.setColorAt(1, bottom);
     p.fillRect(w->rect(), g);
 }
+
+} // namespace look
+
+using look::paintGradient;
+
+namespace {
+
+// The design of a fixed window, moved into a scroll area; it paints the window's own background.
+class ScrolledDesign : public QWidget
+{
+public:
+    ScrolledDesign(QColor top, QColor bottom) : m_top(top), m_bottom(bottom) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override { paintGradient(this, m_top, m_bottom); }
+
+private:
+    QColor m_top, m_bottom;
+};
+
+// The scroll bars a view of `content` needs in `room`: across, down.
+std::pair<bool, bool> barsNeeded(QSize content, QSize room, int extent)
+{
+    bool down = content.height() > room.height();
+    const bool across = content.width() > room.width() - (down ? extent : 0);
+    down = down || (across && content.height() > room.height() - extent);
+    return {across, down};
+}
+
+// A fixed window whose design does not fit on its screen shows the design in a scroll area, in a
+// window the size of the room there is. Once, before it is first shown; a window that fits is left
+// exactly as designed.
+void fitFixedWindow(QWidget *w, const QColor &top, const QColor &bottom)
+{
+    if (w->findChild<QScrollArea *>(u"panScorrimento"_qs, Qt::FindDirectChildrenOnly))
+        return;
+    const QSize design = w->size();
+    const QSize room = look::roomOnScreen(w);
+    if (design.width() <= room.width() && design.height() <= room.height())
+        return;
+
+    auto *content = new ScrolledDesign(top, bottom);
+    content->setFixedSize(design);
+    for (QWidget *child : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow())
+            child->setParent(content);
+    }
+    auto *scroll = new QScrollArea(w);
+    scroll->setObjectName(u"panScorrimento"_qs);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+
+    const int extent = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const auto [across, down] = barsNeeded(design, room, extent);
+    const QSize size(qMin(room.width(), design.width() + (down ? extent : 0)),
+                     qMin(room.height(), design.height() + (across ? extent : 0)));
+    w->setFixedSize(size);
+    scroll->setGeometry(QRect(QPoint(), size));
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll, content](QWidget *, QWidget *now) {
+        if (now && content->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now, 8, 8);
+    });
+    look::centre(w, w->parentWidget() ? w->parentWidget()->window() : nullptr);
+    // Centred on a large opener, it may still stand partly off the screen.
+    const QRect free = w->screen()->availableGeometry();
+    QRect r = w->frameGeometry();
+    r.moveTopLeft({qBound(free.left(), r.left(), qMax(free.left(), free.right() - r.width())),
+                   qBound(free.top(), r.top(), qMax(free.top(), free.bottom() - r.height()))});
+    w->move(r.topLeft());
+}
+
 } // namespace
 
 namespace {
@@ -84,24 +178,104 @@ void undoMinimise(QWidget *w, QEvent *event)
 void GradientWidget::paintEvent(QPaintEvent *) { paintGradient(this); }
 
 WorkWindow::WorkWindow(const QString &caption, QWidget *parent)
-    : GradientWidget(parent), m_panel(new QWidget(this))
+    : GradientWidget(parent), m_panel(new QWidget(this)), m_across(new QScrollBar(Qt::Horizontal, this)),
+      m_down(new QScrollBar(Qt::Vertical, this))
 {
     setWindowTitle(caption);
     m_panel->setObjectName(u"panSfondo"_qs);
     m_panel->setFixedSize(look::kPanelSize);
+    for (QScrollBar *bar : {m_across, m_down}) {
+        bar->hide();
+        bar->setFocusPolicy(Qt::NoFocus); // the Tab order stays the window's own
+        bar->setSingleStep(24);
+        connect(bar, &QScrollBar::valueChanged, this, &WorkWindow::placePanel);
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_panel->isAncestorOf(now))
+            reveal(now);
+    });
     resize(look::kDesignClientSize);
+}
+
+void WorkWindow::setVisible(bool visible)
+{
+    if (visible) {
+        look::prepareOnce(this);
+        // A window larger than its screen is brought inside it; the panel then scrolls.
+        const QSize room = look::roomOnScreen(this);
+        if (!isMaximized() && !isFullScreen() && (width() > room.width() || height() > room.height())) {
+            resize(size().boundedTo(room));
+            move(screen()->availableGeometry().topLeft());
+        }
+    }
+    GradientWidget::setVisible(visible);
 }
 
 void WorkWindow::resizeEvent(QResizeEvent *event)
 {
     GradientWidget::resizeEvent(event);
-    m_panel->move(qMax(0, (width() - m_panel->width()) / 2), qMax(0, (height() - m_panel->height()) / 2));
+    placePanel();
+}
+
+void WorkWindow::placePanel()
+{
+    const QSize panelSize = m_panel->size();
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_down);
+    const auto [across, down] = barsNeeded(panelSize, size(), extent);
+    const int seenWidth = width() - (down ? extent : 0);
+    const int seenHeight = height() - (across ? extent : 0);
+    m_across->setVisible(across);
+    m_down->setVisible(down);
+    m_across->setGeometry(0, seenHeight, seenWidth, extent);
+    m_down->setGeometry(seenWidth, 0, extent, seenHeight);
+    m_across->setRange(0, qMax(0, panelSize.width() - seenWidth));
+    m_across->setPageStep(seenWidth);
+    m_down->setRange(0, qMax(0, panelSize.height() - seenHeight));
+    m_down->setPageStep(seenHeight);
+    m_panel->move(across ? -m_across->value() : qMax(0, (seenWidth - panelSize.width()) / 2),
+                  down ? -m_down->value() : qMax(0, (seenHeight - panelSize.height()) / 2));
+    m_across->raise();
+    m_down->raise();
+}
+
+void WorkWindow::reveal(QWidget *control)
+{
+    const QRect r(control->mapTo(m_panel, QPoint()), control->size());
+    const auto bringIn = [](QScrollBar *bar, int from, int to) {
+        constexpr int kMargin = 8;
+        if (!bar->isVisible())
+            return;
+        if (from - kMargin < bar->value())
+            bar->setValue(from - kMargin);
+        else if (to + kMargin > bar->value() + bar->pageStep())
+            bar->setValue(to + kMargin - bar->pageStep());
+    };
+    bringIn(m_across, r.left(), r.right());
+    bringIn(m_down, r.top(), r.bottom());
+}
+
+void WorkWindow::wheelEvent(QWheelEvent *event)
+{
+    QScrollBar *bar = m_down->isVisible() && !(event->modifiers() & Qt::AltModifier) ? m_down : m_across;
+    if (bar->isVisible())
+        QCoreApplication::sendEvent(bar, event);
+    else
+        GradientWidget::wheelEvent(event);
 }
 
 FixedWindow::FixedWindow(const QString &caption, QSize clientSize) : GradientWidget(nullptr)
 {
     look::makeFixed(this, caption, clientSize);
     look::centre(this);
+}
+
+void FixedWindow::setVisible(bool visible)
+{
+    if (visible) {
+        fitFixedWindow(this, look::kSteelBlue, Qt::white);
+        look::prepareOnce(this);
+    }
+    GradientWidget::setVisible(visible);
 }
 
 void FixedWindow::changeEvent(QEvent *event)
@@ -133,6 +307,15 @@ void FixedDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     undoMinimise(this, event);
+}
+
+void FixedDialog::setVisible(bool visible)
+{
+    if (visible) {
+        fitFixedWindow(this, m_top, m_bottom);
+        look::prepareOnce(this);
+    }
+    QDialog::setVisible(visible);
 }
 
 void FixedDialog::setGradient(const QColor &top, const QColor &bottom)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QApplication;
+class QScrollBar;
 
 // The look every window shares.
 namespace look {
@@ -32,6 +33,17 @@ void makeFixed(QWidget *w, const QString &caption, QSize clientSize);
 // Centres a window on the screen, or on another window.
 void centre(QWidget *w, const QWidget *on = nullptr);
 
+// The size a window of this client size may take on its screen: the screen's free area less room
+// for the title bar and the borders.
+QSize roomOnScreen(const QWidget *w);
+
+// What every window gets once, as it is first shown: its shortcuts and the names and descriptions
+// a screen reader announces.
+void prepareOnce(QWidget *window);
+
+// Paints the vertical gradient over the whole widget.
+void paintGradient(QWidget *w, const QColor &top = kSteelBlue, const QColor &bottom = Qt::white);
+
 } // namespace look
 
 // A window or panel with the vertical steel-blue-to-white gradient.
@@ -45,19 +57,27 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// A resizable work window: gradient background with the fixed content panel kept centred.
+// A resizable work window: gradient background with the fixed content panel kept centred. A window
+// smaller than the panel scrolls it, and the control taking the focus is scrolled into view.
 class WorkWindow : public GradientWidget
 {
     Q_OBJECT
 public:
     explicit WorkWindow(const QString &caption, QWidget *parent = nullptr);
     QWidget *panel() const { return m_panel; }
+    void setVisible(bool visible) override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void placePanel();
+    void reveal(QWidget *control);
+
     QWidget *m_panel;
+    QScrollBar *m_across;
+    QScrollBar *m_down;
 };
 
 // A long-lived fixed window with the gradient background.
@@ -66,6 +86,7 @@ class FixedWindow : public GradientWidget
     Q_OBJECT
 public:
     FixedWindow(const QString &caption, QSize clientSize);
+    void setVisible(bool visible) override;
 
 protected:
     // A minimise from the title bar is undone at once, as in FixedDialog.
@@ -81,6 +102,7 @@ public:
 
     // The background runs from `top` to `bottom` (steel blue to white unless set).
     void setGradient(const QColor &top, const QColor &bottom);
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,14 +2,64 @@
 
 #include "ui/Look.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
+
+namespace {
+
+// A clickable picture is a button to assistive tools, pressed through their default action.
+class PictureAccessible : public QAccessibleWidget
+{
+public:
+    explicit PictureAccessible(Picture *picture)
+        : QAccessibleWidget(picture, picture->isClickable() ? QAccessible::Button : QAccessible::Graphic)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && own.isEmpty() ? picture()->caption() : own;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (picture()->isClickable())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            picture()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    Picture *picture() const { return static_cast<Picture *>(widget()); }
+};
+
+QAccessibleInterface *pictureInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView(Picture::staticMetaObject.className()) && object->isWidgetType())
+        return new PictureAccessible(static_cast<Picture *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 Picture::Picture(const QString &name, const QString &resource, QWidget *parent, bool clickable)
     : QWidget(parent), m_renderer(new QSvgRenderer(u":/pictures/"_qs + resource + u".svg"_qs, this)),
       m_clickable(clickable)
 {
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(pictureInterface), true);
     setObjectName(name);
     m_renderer->setAspectRatioMode(Qt::KeepAspectRatio);
     if (clickable)
@@ -35,10 +85,55 @@ void Picture::paintEvent(QPaintEvent *)
         p.setFont(font());
         p.drawText(rect(), Qt::AlignCenter, m_caption);
     }
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(0xFF, 0xA5, 0x00), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+    }
+}
+
+void Picture::click()
+{
+    if (m_clickable && isEnabled())
+        Q_EMIT clicked();
+}
+
+void Picture::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        focusNextChild();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        focusPreviousChild();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void Picture::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_clickable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        click();
+}
+
+void Picture::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void Picture::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

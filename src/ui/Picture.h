@@ -14,6 +14,12 @@ public:
 
     // Words drawn over the picture (a button's label, a title): the picture then stretches to fit.
     void setCaption(const QString &caption, const QFont &font, const QColor &colour = Qt::white);
+    QString caption() const { return m_caption; }
+    bool isClickable() const { return m_clickable; }
+
+    // What a mouse click does, for the keyboard and assistive tools: nothing on a plain picture or
+    // a disabled one.
+    void click();
 
 Q_SIGNALS:
     void clicked();
@@ -21,6 +27,11 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // A picture that takes the focus (the launcher's) is pressed with Enter or Space; the arrows
+    // move the focus on as Tab does.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QSvgRenderer *m_renderer;

@@ -1,0 +1,461 @@
+#include "GuiHelpers.h"
+#include "RecordingFileDialog.h"
+#include "RecordingMessageBox.h"
+#include "RecordingShell.h"
+#include "app/Avvio.h"
+#include "app/CambiaPassword.h"
+#include "app/Guida.h"
+#include "app/Info.h"
+#include "app/Password.h"
+#include "app/PasswordStore.h"
+#include "app/Shell.h"
+#include "app/Splash.h"
+#include "checks/Carta.h"
+#include "checks/CodFisc.h"
+#include "checks/Iban.h"
+#include "checks/PartitaIva.h"
+#include "drivers/AllegaCartella.h"
+#include "drivers/Anagrafica.h"
+#include "drivers/StampaConduttore.h"
+#include "export/ExpArchivio.h"
+#include "search/Records.h"
+#include "search/SearchWindow.h"
+#include "search/SummaryWindow.h"
+#include "sheets/AnteprimaFoglio.h"
+#include "sheets/Fogli_Servizio.h"
+#include "sheets/StampaFoglio.h"
+#include "storage/Archives.h"
+#include "storage/Browsing.h"
+#include "ui/Keyboard.h"
+#include "ui/Picture.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using SF = sheet::Field;
+using DF = driver::Field;
+
+// A program folder with three sheets and three drivers, and the recording doubles.
+struct Folder
+{
+    QTemporaryDir dir;
+    ProgramFolder folder{dir.path()};
+    RecordingMessageBox messages;
+    RecordingShell shell;
+    RecordingFileDialog files;
+
+    Folder()
+    {
+        QList<QByteArray> sheets, drivers;
+        for (int i = 1; i <= 3; ++i) {
+            const QString n = QString::number(i);
+            sheets << sheetBytes({{SF::Numero, n},
+                                  {SF::Tipo, u"A"_qs},
+                                  {SF::Vettore, u"NCC Rossi"_qs},
+                                  {SF::Conducente, u"Bianchi "_qs + n},
+                                  {SF::CodFisc, u"RSSMRA80A01H501U"_qs},
+                                  {SF::Targa, u"AB12"_qs + n},
+                                  {SF::Committente, u"Verdi Spa"_qs}});
+            drivers << driverBytes({{DF::Conducente, u"Bianchi "_qs + n},
+                                    {DF::TelCel, u"333 "_qs + n},
+                                    {DF::Email, u"b"_qs + n + u"@example.it"_qs},
+                                    {DF::CodFisc, u"RSSMRA80A01H501U"_qs},
+                                    {DF::Carta, u"4111111111111111"_qs},
+                                    {DF::PartitaIva, u"12345678903"_qs},
+                                    {DF::Iban, u"IT60X0542811101000000123456"_qs},
+                                    {DF::Marca, u"Fiat"_qs},
+                                    {DF::Modello, u"Tipo"_qs},
+                                    {DF::Targa, u"CD34"_qs + n},
+                                    {DF::Ferie, driver::kYes},
+                                    {DF::Trasferte, driver::kYes}});
+        }
+        writeArchive(folder.file(sheet::kArchiveName), sheets);
+        writeArchive(folder.file(driver::kArchiveName), drivers);
+    }
+};
+
+// One window of the table on a folder, with what it did so far.
+struct Scene
+{
+    Folder folder;
+    std::array<QLabel, 6> editorLabels; // the driver editor's attachment slots, for "Allega file"
+    std::unique_ptr<QWidget> window;
+    QStringList events;
+
+    explicit Scene(unsigned which)
+    {
+        switch (which) {
+        case keyboard::Launcher: {
+            auto *launcher = new TfrmAvvio(folder.folder);
+            QObject::connect(launcher, &TfrmAvvio::programEnds, [this] { events << u"program ends"_qs; });
+            window.reset(launcher);
+            break;
+        }
+        case keyboard::Sheets: {
+            auto *editor = new TfrmFogli_Servizio(folder.folder);
+            window.reset(editor);
+            show();
+            editor->browse(BrowseCommand::First);
+            editor->browse(BrowseCommand::Next);
+            break;
+        }
+        case keyboard::Drivers: {
+            auto *editor = new TfrmAnagrafica(folder.folder);
+            window.reset(editor);
+            show();
+            editor->browse(BrowseCommand::First);
+            editor->browse(BrowseCommand::Next);
+            break;
+        }
+        case keyboard::Attachments: {
+            TfrmAllegaCartella::EditorLabels labels{};
+            for (int i = 0; i < 6; ++i) {
+                editorLabels[i].setText(i < 3 ? u"documento%1.pdf"_qs.arg(i + 1)
+                                              : u"Documento %1"_qs.arg(i - 2));
+                labels[i] = &editorLabels[i];
+            }
+            auto *attachments = new TfrmAllegaCartella(folder.folder, labels, nullptr);
+            attachments->lblMemory->setText(u"anagrafica"_qs);
+            attachments->loadFromEditor();
+            window.reset(attachments);
+            break;
+        }
+        case keyboard::Exports:
+            window = std::make_unique<TfrmExpFogli>(folder.folder, nullptr);
+            break;
+        }
+        show();
+        folder.messages.take();
+    }
+
+    void show()
+    {
+        if (window->isVisible())
+            return;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Runs the action; every window it opens modally is noted with the value in its first box,
+    // then closed.
+    void act(const std::function<void()> &action)
+    {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == window.get() || QApplication::activeWindow() != modal)
+                return;
+            const auto *box = modal->findChild<QLineEdit *>();
+            events << modal->objectName() + u" ["_qs + (box ? box->text() : QString()) + u']';
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->close();
+        });
+        watch.start(5);
+        action();
+        QTest::qWait(20);
+    }
+
+    // What the user can see changed: messages, windows opened, the boxes, the position, the
+    // editor's slots, documents opened, the file dialog.
+    QStringList effects() const
+    {
+        QStringList seen = events;
+        for (const RecordingMessageBox::Shown &m : folder.messages.shown)
+            seen << u"message %1: %2"_qs.arg(int(m.type)).arg(m.text);
+        seen << u"opened: "_qs + folder.shell.opened.join(u'|')
+             << u"file dialog: "_qs + folder.files.shown.join(u'|')
+             << u"visible: "_qs + (window->isVisible() ? u"yes"_qs : u"no"_qs);
+        seen.replaceInStrings(folder.dir.path(), u"FOLDER"_qs);
+        for (const QLineEdit *box : window->findChildren<QLineEdit *>())
+            seen << box->objectName() + u'=' + box->text();
+        for (const QLabel *label : window->findChildren<QLabel *>(u"lblPosizione"_qs))
+            seen << u"position "_qs + label->text();
+        for (const QLabel &label : editorLabels)
+            seen << u"slot "_qs + label.text();
+        return seen;
+    }
+};
+
+const std::pair<unsigned, const char *> kWindows[] = {{keyboard::Launcher, "launcher"},
+                                                      {keyboard::Sheets, "sheets"},
+                                                      {keyboard::Drivers, "drivers"},
+                                                      {keyboard::Attachments, "attachments"},
+                                                      {keyboard::Exports, "export"}};
+
+// The box a window's shortcuts are tried from, to show that a box does not keep them.
+const char16_t *typingIn(unsigned window)
+{
+    switch (window) {
+    case keyboard::Sheets:
+        return u"txtNumero";
+    case keyboard::Drivers:
+        return u"txtConducente";
+    case keyboard::Attachments:
+        return u"txtDesc01";
+    default:
+        return nullptr;
+    }
+}
+
+QAccessibleInterface *accessible(QWidget *w) { return QAccessible::queryAccessibleInterface(w); }
+
+} // namespace
+
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void launcherFromTheKeyboard()
+    {
+        QTemporaryDir dir;
+        Shell shell{ProgramFolder(dir.path())};
+        QVERIFY(PasswordStore(dir.filePath(u"unins000.dll"_qs)).store(PasswordStore::kFirstAccess));
+        shell.start();
+        auto *password = shell.password()->findChild<QLineEdit *>(u"txtPassword"_qs);
+        typeInto(password, u"bradimontesalo"_qs);
+        pressEnter(password);
+        TfrmAvvio *launcher = shell.avvio();
+        QVERIFY(QTest::qWaitForWindowActive(launcher));
+
+        const auto focused = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
+        const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        QCOMPARE(focused(), u"btnApp02"_qs);
+        const std::pair<Qt::Key, const char16_t *> moves[] = {
+            {Qt::Key_Tab, u"imgEsci"},   {Qt::Key_Tab, u"btnApp01"},  {Qt::Key_Backtab, u"imgEsci"},
+            {Qt::Key_Left, u"btnApp02"}, {Qt::Key_Up, u"btnApp01"},   {Qt::Key_Right, u"btnApp02"},
+            {Qt::Key_Down, u"imgEsci"},  {Qt::Key_Down, u"btnApp01"},
+        };
+        for (const auto &[key, to] : moves) {
+            press(key);
+            QCOMPARE(focused(), QString::fromUtf16(to));
+        }
+
+        press(Qt::Key_Return);
+        QVERIFY(QTest::qWaitForWindowActive(shell.anagrafica()));
+        QVERIFY(!launcher->isVisible());
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(u"Ctrl+Q"_qs));
+        QVERIFY(QTest::qWaitForWindowActive(launcher));
+        QVERIFY(!shell.anagrafica()->isVisible());
+
+        QCOMPARE(focused(), u"btnApp01"_qs);
+        press(Qt::Key_Right);
+        press(Qt::Key_Space);
+        QVERIFY(QTest::qWaitForWindowActive(shell.fogliServizio()));
+        QVERIFY(!launcher->isVisible());
+        shell.fogliServizio()->close();
+    }
+
+    // Every shortcut of the table does what a click on its control does, typed in a box or not.
+    void shortcutActsAsTheClick_data()
+    {
+        QTest::addColumn<unsigned>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("edited"); // the record on screen was changed first: the same question
+        for (const keyboard::Command &c : keyboard::commands()) {
+            for (const auto &[window, name] : kWindows) {
+                if (!c.keys || !(c.windows & window))
+                    continue;
+                const char16_t *focus = c.inBox ? c.inBox : typingIn(window);
+                for (const bool edited : {false, true}) {
+                    if (edited && !(window & keyboard::Editors))
+                        continue;
+                    QTest::addRow("%s %s %s%s", name, qPrintable(QString::fromUtf16(c.keys)),
+                                  qPrintable(QString::fromUtf16(c.control)), edited ? " after an edit" : "")
+                        << window << QString::fromUtf16(c.control) << QString::fromUtf16(c.keys)
+                        << (focus ? QString::fromUtf16(focus) : QString()) << edited;
+                }
+            }
+        }
+    }
+    void shortcutActsAsTheClick()
+    {
+        QFETCH(unsigned, window);
+        QFETCH(QString, control);
+        QFETCH(QString, keys);
+        QFETCH(QString, focus);
+        QFETCH(bool, edited);
+
+        const auto effectOf = [&](const std::function<void(Scene &)> &action) {
+            Scene scene(window);
+            if (!focus.isEmpty())
+                scene.window->findChild<QWidget *>(focus)->setFocus();
+            if (edited)
+                typeInto(QApplication::focusWidget(), u"9"_qs);
+            scene.act([&] { action(scene); });
+            return scene.effects();
+        };
+        const QStringList untouched = effectOf([](Scene &) {});
+        const QStringList clicked =
+            effectOf([&](Scene &s) { click(s.window->findChild<QWidget *>(control)); });
+        const QStringList typed =
+            effectOf([&](Scene &) { QTest::keySequence(QApplication::focusWidget(), QKeySequence(keys)); });
+        QVERIFY2(clicked != untouched, "the click did something to compare with");
+        QCOMPARE(typed, clicked);
+    }
+
+    void f4ChecksTheBoxValue_data()
+    {
+        QTest::addColumn<bool>("sheets");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("opened");
+        const QString cf = u"BNCGNN75C12F205X"_qs;
+        QTest::newRow("sheet, codice fiscale")
+            << true << u"txtCodFisc"_qs << cf << u"frmCodFisc ["_qs + cf + u']';
+        QTest::newRow("sheet, digits: partita IVA")
+            << true << u"txtCodFisc"_qs << u"01234567890"_qs << u"frmPartitaIva [01234567890]"_qs;
+        QTest::newRow("driver, codice fiscale")
+            << false << u"txtCodFisc"_qs << cf << u"frmCodFisc ["_qs + cf + u']';
+        QTest::newRow("driver, card")
+            << false << u"txtCarta"_qs << u"5500000000000004"_qs << u"frmCarta [5500000000000004]"_qs;
+        QTest::newRow("driver, partita IVA")
+            << false << u"txtPartitaIva"_qs << u"01234567890"_qs << u"frmPartitaIva [01234567890]"_qs;
+        QTest::newRow("driver, IBAN") << false << u"txtIban"_qs << u"GB82WEST12345698765432"_qs
+                                      << u"frmIban [GB82WEST12345698765432]"_qs;
+        QTest::newRow("a box without a check") << false << u"txtConducente"_qs << u"Bianchi"_qs << QString();
+    }
+    void f4ChecksTheBoxValue()
+    {
+        QFETCH(bool, sheets);
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, opened);
+        Scene scene(sheets ? keyboard::Sheets : keyboard::Drivers);
+        auto *edit = scene.window->findChild<QLineEdit *>(box);
+        edit->setFocus();
+        edit->selectAll();
+        typeInto(edit, value);
+        scene.act([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4); });
+        QCOMPARE(scene.events, opened.isEmpty() ? QStringList() : QStringList{opened});
+        QCOMPARE(edit->text(), value);
+    }
+
+    // Every control a user can reach, and every picture that acts as a button, has a name a screen
+    // reader can say; such pictures are buttons, and their hover text is their description.
+    void everyControlIsNamed()
+    {
+        Folder folder;
+        QWidget parent;
+        const report::ControlTexts none;
+        const auto receiver = [](qint64, const QByteArray &) {};
+        QList<std::function<QWidget *()>> dialogs = {
+            [&] { return new TfrmInfo(&parent); },
+            [&] { return new TfrmSplash(&parent); },
+            [&] { return new TfrmGuida(folder.folder, &parent); },
+            [&] { return new TfrmCodFisc(&parent); },
+            [&] { return new TfrmPartitaIva(&parent); },
+            [&] { return new TfrmCarta(&parent); },
+            [&] { return new TfrmIban(&parent); },
+            [&] { return new TfrmAllegaCartella(folder.folder, {}, &parent); },
+            [&] { return new TfrmExpFogli(folder.folder, &parent); },
+            [&] { return new TfrmExpAnagrafica(folder.folder, &parent); },
+            [&] { return new SearchWindow(criteria::Search::Sheets, folder.folder, &parent); },
+            [&] { return new SearchWindow(criteria::Search::Drivers, folder.folder, &parent); },
+            [&] { return new TfrmStampaFoglio(none, &parent); },
+            [&] { return new TfrmAnteprimaFoglio(none, &parent); },
+            [&] { return new TfrmStampaConduttore(none, &parent); },
+        };
+        for (auto kind : {summaries::Summary::Ferie, summaries::Summary::Servizio,
+                          summaries::Summary::Trasferte, summaries::Summary::FogliAperti})
+            dialogs << [&, kind] { return new SummaryWindow(kind, folder.folder, receiver, &parent); };
+
+        Shell shell{folder.folder};
+        QList<QWidget *> windows = {shell.password(), shell.cambiaPassword(), shell.avvio(),
+                                    shell.anagrafica(), shell.fogliServizio()};
+        for (const auto &make : dialogs)
+            windows << make();
+        int named = 0;
+        for (QWidget *window : windows) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            for (QWidget *w : window->findChildren<QWidget *>()) {
+                const auto *picture = qobject_cast<Picture *>(w);
+                const bool command = picture && picture->isClickable();
+                if (!w->isVisibleTo(window) || (!(w->focusPolicy() & Qt::TabFocus) && !command))
+                    continue;
+                QAccessibleInterface *iface = accessible(w);
+                const QString where = window->objectName() + u'.' + w->objectName();
+                QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(), qPrintable(where));
+                if (command)
+                    QVERIFY2(iface->role() == QAccessible::Button, qPrintable(where));
+                ++named;
+            }
+            window->hide();
+        }
+        QVERIFY(named > 100);
+
+        const auto find = [&](QWidget *window, const char16_t *name) {
+            return accessible(window->findChild<QWidget *>(QString::fromUtf16(name)));
+        };
+        const std::tuple<QWidget *, const char16_t *, const char16_t *, const char16_t *> said[] = {
+            {shell.fogliServizio(), u"txtCodFisc", u"Codice fiscale", u""},
+            {shell.fogliServizio(), u"txtNumero", u"N. progressivo", u""},
+            {shell.fogliServizio(), u"txtPartenza", u"Partenza: luogo, data e chilometri", u""},
+            {shell.fogliServizio(), u"txtCommittente", u"Dati committente", u""},
+            {shell.fogliServizio(), u"cmdSalva", u"Salva",
+             u"Salva o aggiorna il Foglio di Servizio corrente."},
+            {shell.anagrafica(), u"txtCitta", u"Città", u""},
+            {shell.anagrafica(), u"btnIban", u"Controlla l'IBAN", u"Controlla l'IBAN."},
+            {shell.avvio(), u"btnApp02", u"Fogli di servizio", u""},
+        };
+        for (const auto &[window, name, spoken, description] : said) {
+            QCOMPARE(find(window, name)->text(QAccessible::Name), QString::fromUtf16(spoken));
+            QCOMPARE(find(window, name)->text(QAccessible::Description), QString::fromUtf16(description));
+        }
+
+        // A picture's press action is its click.
+        QSignalSpy ends(shell.avvio(), &TfrmAvvio::programEnds);
+        QAccessibleInterface *exit = find(shell.avvio(), u"imgEsci");
+        QVERIFY(exit->actionInterface());
+        exit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(ends.count(), 1);
+    }
+
+    void listsExposeTheirLines()
+    {
+        Folder folder;
+        SummaryWindow summary(
+            summaries::Summary::Ferie, folder.folder, [](qint64, const QByteArray &) {}, nullptr);
+        summary.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&summary));
+        QAccessibleInterface *list = accessible(summary.findChild<QWidget *>(u"lstRecords"_qs));
+        QVERIFY(list->tableInterface());
+        QCOMPARE(list->tableInterface()->rowCount(), 3);
+        QVERIFY(list->tableInterface()->cellAt(1, 0)->text(QAccessible::Name).contains(u"Bianchi 2"_qs));
+    }
+
+    void guideListsTheShortcuts()
+    {
+        const QString pdf = qEnvironmentVariable("NAVOLTA_PROGRAM_DIR") + u"/Guida.pdf"_qs;
+        QProcess text;
+        text.start(u"pdftotext"_qs, {u"-raw"_qs, pdf, u"-"_qs});
+        QVERIFY(text.waitForFinished());
+        const QString raw = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY(raw.contains(u"\f8. Scorciatoie da tastiera\n"_qs)); // on a page of its own
+        // Words as read: a cell's lines joined, the "fi" ligature undone.
+        const QString content = QString(raw).replace(QChar(0xFB01), u"fi"_qs).simplified();
+        for (const keyboard::Command &c : keyboard::commands()) {
+            if (c.keys)
+                QVERIFY2(content.contains(QString::fromUtf16(c.word)),
+                         qPrintable(QString::fromUtf16(c.word)));
+        }
+    }
+};
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
