@@ -42,11 +42,10 @@ void print(const QString &line) { std::fputs((line + u'\n').toUtf8().constData()
 
 QString quoted(QByteArrayView cp1252) { return u'"' + cp1252::decode(cp1252) + u'"'; }
 
-// A save that was still under way: a retired journal has its first bytes zeroed, and one too short
-// to hold them was cut short before its save touched the archive.
-bool journalHoldsASave(const QString &path)
+// A journal not yet retired: its first bytes are zeroed when its save is over.
+bool journalStands(const QString &path)
 {
-    const int fd = regularfile::open(path, O_RDONLY);
+    const int fd = regularfile::open(path, O_RDONLY | O_NOFOLLOW);
     if (fd < 0)
         return false;
     char head[8] = {};
@@ -127,10 +126,18 @@ bool verify(const Checks &checks, const ProgramFolder &folder, Report &report)
     print(name + u": "_qs + QString::number(archive.count()) + u" schede."_qs);
     if (const qint64 tail = archive.partialTailBytes())
         report.damage(QString::number(tail) + u" byte dopo l'ultima scheda intera (coda parziale)."_qs);
-    if (journalHoldsASave(archive.journalPath()))
-        report.damage(u"il giornale "_qs + QFileInfo(archive.journalPath()).fileName() +
-                      u" contiene ancora un salvataggio non concluso (lo ripara la prossima apertura "
-                      u"dal programma)."_qs);
+    // Only a record the journal finds half written is damage; a journal whose save finished, or
+    // one of another file, is merely set aside by the next opening.
+    qint64 torn = 0;
+    const QString journal = QFileInfo(archive.journalPath()).fileName();
+    if (archive.pendingRepair(torn) && torn > 0)
+        report.damage(u"il giornale "_qs + journal +
+                      u" contiene ancora un salvataggio non concluso della scheda "_qs +
+                      QString::number(torn) + u" (lo ripara la prossima apertura dal programma)."_qs);
+    else if (journalStands(archive.journalPath()))
+        report.note(
+            u"il giornale "_qs + journal +
+            u" non è stato chiuso, ma non ha nulla da riparare (la prossima apertura lo mette da parte)."_qs);
     for (const QString &damage : std::as_const(damages))
         report.damage(damage + u'.');
     for (auto same = sameNumber.cbegin(); same != sameNumber.cend(); ++same) {

@@ -438,6 +438,15 @@ bool ArchiveFile::readUndo() const
     return true;
 }
 
+bool ArchiveFile::pendingRepair(qint64 &position) const
+{
+    const Lock lock(*this, false);
+    if (!lock)
+        return false;
+    position = m_undoPosition;
+    return true;
+}
+
 bool ArchiveFile::read(qint64 position, QByteArray &record) const
 {
     if (m_fd < 0 || position < 1)

@@ -73,6 +73,10 @@ public:
     // same object). Returns false on a read failure or when the lock cannot be had.
     bool forEach(const std::function<bool(qint64, QByteArrayView)> &visit) const;
 
+    // Opened for reading: the position of a record that a save cut short left half written, which
+    // the next opener for writing puts back (0 when there is none). False when the lock cannot be had.
+    bool pendingRepair(qint64 &position) const;
+
     const QString &path() const { return m_path; }
     QString journalPath() const { return m_path + u"-journal"_qs; }
 

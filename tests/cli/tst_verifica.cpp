@@ -37,6 +37,24 @@ void patch(const QString &path, qint64 at, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// Saves the driver again with its name and last description changed, then leaves the save's journal
+// hot as a kill before its end does: with the record half written (torn) or wholly new.
+void leaveJournalHot(const QString &drivers, bool torn)
+{
+    ArchiveFile archive(drivers, DriverRecord::size());
+    QVERIFY(archive.open());
+    QByteArray before;
+    QVERIFY(archive.read(1, before));
+    DriverRecord record(before);
+    record.setText(driver::Field::Conducente, u"Rossi"_qs);
+    record.setText(driver::Field::Desc03, u"Carta di circolazione"_qs);
+    QVERIFY(archive.write(1, record.bytes()));
+    archive.close();
+    patch(drivers + u"-journal"_qs, 0, "NVJRNL2\n");
+    if (torn) // the first half new, the rest as it was
+        patch(drivers, DriverRecord::size() / 2, before.mid(DriverRecord::size() / 2));
+}
+
 } // namespace
 
 class TestVerifica : public QObject
@@ -52,9 +70,14 @@ private Q_SLOTS:
         QTest::newRow("whole") << u""_qs << 0 << QByteArray("Nessun danno trovato.");
         QTest::newRow("partial tail")
             << u"tail"_qs << 1 << QByteArray("Danno: 5 byte dopo l'ultima scheda intera (coda parziale).");
-        QTest::newRow("hot journal") << u"journal"_qs << 1
-                                     << QByteArray(
-                                            "Danno: il giornale Conducenti.pro-journal contiene ancora");
+        QTest::newRow("hot journal, record torn")
+            << u"torn"_qs << 1
+            << QByteArray(
+                   "Danno: il giornale Conducenti.pro-journal contiene ancora un salvataggio non concluso "
+                   "della scheda 1");
+        QTest::newRow("hot journal, save finished, a note")
+            << u"finished"_qs << 0
+            << QByteArray("Nota: il giornale Conducenti.pro-journal non \xc3\xa8 stato chiuso");
         QTest::newRow("bad flag") << u"flag"_qs << 1
                                   << QByteArray(
                                          "Danno: scheda 1, campo trasferte: \"Si\" invece di \"S\xc3\xac\" o "
@@ -83,8 +106,8 @@ private Q_SLOTS:
         const int trasferte = driver::kLayout.offset(int(driver::Field::Trasferte));
         if (damage == u"tail")
             patch(sheets, 2 * ServiceSheetRecord::size(), "resto");
-        else if (damage == u"journal")
-            writeFileBytes(drivers + u"-journal"_qs, "NVJRNL1\n" + QByteArray(40, 'x'));
+        else if (damage == u"torn" || damage == u"finished")
+            leaveJournalHot(drivers, damage == u"torn");
         else if (damage == u"flag")
             patch(drivers, trasferte, shortString("Si"));
         else if (damage == u"attachment")
