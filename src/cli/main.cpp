@@ -8,6 +8,7 @@
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
+#include "storage/RegularFile.h"
 #include "storage/Text.h"
 
 #include <QCoreApplication>
@@ -217,6 +218,7 @@ int main(int argc, char *argv[])
         printUsage(stdout);
         return 0;
     }
+    regularfile::failWritesPastSizeLimit();
     // Only the printouts need fonts and painting; they need no screen either.
     const bool printing = argc > 1 && qstrcmp(argv[1], "pdf") == 0;
     if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
