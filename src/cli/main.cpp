@@ -59,6 +59,14 @@ int usage()
 
 using cli::printErr;
 
+// Scripts read standard error as this tool's own Italian messages; Qt's warnings (in English, about
+// the desktop session or fonts) are no concern of theirs. Only a fatal error is still said.
+void keepQtQuiet(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        printErr(text);
+}
+
 // Prints every record as a JSON line, reading the archive without ever creating or changing it.
 template <class R> int dump(const QString &path)
 {
@@ -219,6 +227,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     regularfile::failWritesPastSizeLimit();
+    qInstallMessageHandler(keepQtQuiet);
     // Only the printouts need fonts and painting; they need no screen either.
     const bool printing = argc > 1 && qstrcmp(argv[1], "pdf") == 0;
     if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -111,8 +111,14 @@ private Q_SLOTS:
             QCOMPARE(a.append(r.bytes()), 1);
         }
         const QString out = dir.filePath(u"scheda.pdf"_qs);
+        // As from cron, with no desktop session: Qt would warn in English on standard error.
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
         CliRun run = runCli({u"pdf"_qs, u"conducente"_qs, u"1"_qs, out, dir.path()});
+        if (!runtime.isNull())
+            qputenv("XDG_RUNTIME_DIR", runtime);
         QCOMPARE(run.code, 0);
+        QCOMPARE(run.err, QByteArray());
         const PdfText pdf = PdfText::read(out);
         QCOMPARE(pdf.pages, 1);
         QVERIFY(!pdf.find(1, u"Viola Piero"_qs).isNull());
