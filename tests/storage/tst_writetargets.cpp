@@ -136,7 +136,8 @@ private Q_SLOTS:
         for (const char *cli : {"cli export", "cli pdf"}) {
             for (const char *own :
                  {"the folder's archive", "the archive by another path", "a hard link to the archive",
-                  "the folder's password file", "the archive's journal, not there yet"})
+                  "the folder's password file", "the archive's journal, not there yet",
+                  "another program folder's archive"})
                 QTest::addRow("%s, %s", cli, own) << QString::fromLatin1(cli) << QString::fromLatin1(own);
         }
     }
@@ -177,6 +178,10 @@ private Q_SLOTS:
             QCOMPARE(::link(QFile::encodeName(archive).constData(), name.constData()), 0);
         } else if (planted == u"the folder's password file") {
             target = folder.file(files::kPassword);
+        } else if (planted == u"another program folder's archive") {
+            // A backup copy, say, while the command reads the live folder.
+            target = outside.filePath(u"Navolta.pro"_qs);
+            writeFileBytes(target, fileBytes(archive));
         } else if (planted == u"the archive's journal, not there yet") {
             target = dir.path() + u"/sub/../Navolta.pro-journal"_qs;
             QVERIFY(QDir().mkdir(dir.filePath(u"sub"_qs)));
