@@ -45,12 +45,11 @@ bool sameFile(const QString &a, const QString &b)
 
 // True when the target is one of the folder's own files under any name (another path, a hard link),
 // or, for a file not there yet, would become one. A target named like one of them is refused in any
-// folder too: it is another program folder's (a backup copy's, a stick's) archive or settings. The
-// names are compared without regard to case, as a FAT stick compares them.
+// folder too: it is another program folder's (a backup copy's, a stick's) archive or settings.
 bool isOwnFile(const QString &target, const ProgramFolder &folder)
 {
     const QFileInfo info(target);
-    if (ownNames().contains(info.fileName(), Qt::CaseInsensitive))
+    if (files::isDataFileName(info.fileName()))
         return true;
     for (const QString &name : ownNames()) {
         if (sameFile(target, folder.file(name)) ||
