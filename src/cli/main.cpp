@@ -67,6 +67,17 @@ void keepQtQuiet(QtMsgType type, const QMessageLogContext &, const QString &text
         printErr(text);
 }
 
+// A command's exit code once its output is out: a listing cut short on a full disk (or a closed pipe)
+// is a failure, said as one, never an exit 0 with half a file.
+int outputDone(int code)
+{
+    if (code == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+        printErr(u"Impossibile scrivere sullo standard output."_qs);
+        return 1;
+    }
+    return code;
+}
+
 // Prints every record as a JSON line, reading the archive without ever creating or changing it.
 template <class R> int dump(const QString &path)
 {
@@ -242,7 +253,7 @@ int main(int argc, char *argv[])
         return usage();
     const QString command = args.takeFirst();
     if (command == u"dump")
-        return dumpCommand(args);
+        return outputDone(dumpCommand(args));
     if (command == u"check")
         return checkCommand(args);
     if (command == u"pdf")
@@ -252,7 +263,7 @@ int main(int argc, char *argv[])
           std::pair{u"export", &exportCommand}}) {
         if (command == QStringView(name)) {
             const int code = run(args);
-            return code == kUsageError ? usage() : code;
+            return code == kUsageError ? usage() : outputDone(code);
         }
     }
     printErr(u"Comando sconosciuto: "_qs + command);
