@@ -1,4 +1,5 @@
 #include "app/Shell.h"
+#include "storage/RegularFile.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
         std::puts("Navolta " NAVOLTA_VERSION);
         return 0;
     }
+    regularfile::failWritesPastSizeLimit();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(u":/navolta.svg"_qs));
     QApplication::setApplicationName(u"Navolta"_qs);

@@ -44,10 +44,13 @@ bool sameFile(const QString &a, const QString &b)
 }
 
 // True when the target is one of the folder's own files under any name (another path, a hard link),
-// or, for a file not there yet, would become one.
+// or, for a file not there yet, would become one. A target named like one of them is refused in any
+// folder too: it is another program folder's (a backup copy's, a stick's) archive or settings.
 bool isOwnFile(const QString &target, const ProgramFolder &folder)
 {
     const QFileInfo info(target);
+    if (files::isDataFileName(info.fileName()))
+        return true;
     for (const QString &name : ownNames()) {
         if (sameFile(target, folder.file(name)) ||
             (info.fileName() == name && sameFile(info.absolutePath(), folder.path())))
@@ -95,7 +98,7 @@ bool writeOutput(const QString &target, const ProgramFolder &folder,
     }
     const QString cannot = u"Impossibile scrivere "_qs + target + u": "_qs;
     if (isOwnFile(target, folder)) {
-        printErr(cannot + u"è un file della cartella del programma (archivio, impostazioni o password)."_qs);
+        printErr(cannot + u"è un archivio del programma o un suo file di impostazioni o password."_qs);
         return false;
     }
     if (regularfile::lookAt(target) == regularfile::Target::Other) {

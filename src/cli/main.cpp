@@ -11,6 +11,7 @@
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
+#include "storage/RegularFile.h"
 #include "storage/Text.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,25 @@ int usage()
 }
 
 using cli::printErr;
+
+// Scripts read standard error as this tool's own Italian messages; Qt's warnings (in English, about
+// the desktop session or fonts) are no concern of theirs. Only a fatal error is still said.
+void keepQtQuiet(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        printErr(text);
+}
+
+// A command's exit code once its output is out: a listing cut short on a full disk (or a closed pipe)
+// is a failure, said as one, never an exit 0 with half a file.
+int outputDone(int code)
+{
+    if (code == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+        printErr(u"Impossibile scrivere sullo standard output."_qs);
+        return 1;
+    }
+    return code;
+}
 
 // Prints every record as a JSON line, reading the archive without ever creating or changing it.
 template <class R> int dump(const QString &path)
@@ -221,6 +241,8 @@ int main(int argc, char *argv[])
         printUsage(stdout);
         return 0;
     }
+    regularfile::failWritesPastSizeLimit();
+    qInstallMessageHandler(keepQtQuiet);
     // Only the printouts need fonts and painting; they need no screen either.
     const bool printing = argc > 1 && qstrcmp(argv[1], "pdf") == 0;
     if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -235,7 +257,7 @@ int main(int argc, char *argv[])
         return usage();
     const QString command = args.takeFirst();
     if (command == u"dump")
-        return dumpCommand(args);
+        return outputDone(dumpCommand(args));
     if (command == u"check")
         return checkCommand(args);
     if (command == u"pdf" && !args.isEmpty() && (args[0] == u"fogli" || args[0] == u"conducenti")) {
@@ -250,7 +272,7 @@ int main(int argc, char *argv[])
           std::pair{u"verifica", &cli::verifyCommand}}) {
         if (command == QStringView(name)) {
             const int code = run(args);
-            return code == kUsageError ? usage() : code;
+            return code == kUsageError ? usage() : outputDone(code);
         }
     }
     printErr(u"Comando sconosciuto: "_qs + command);

@@ -2,12 +2,14 @@
 
 #include "reports/PdfFile.h"
 #include "storage/ArchiveFile.h"
+#include "storage/ProgramFolder.h"
 #include "storage/RegularFile.h"
 #include "ui/MessageBox.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPaintEngine>
 #include <QPointer>
 #include <QPrintDialog>
@@ -115,7 +117,10 @@ bool isPdfFile(const QPrinter &printer)
 bool saveAsPdf(const QList<report::PreparedPage> &sheets, const QString &title, const QString &path,
                QWidget *parent)
 {
-    if (regularfile::lookAt(path) == regularfile::Target::Other) {
+    // The dialog lets the user pick any file: never an archive or the settings of this folder or
+    // another, whose data a PDF would replace.
+    if (regularfile::lookAt(path) == regularfile::Target::Other ||
+        files::isDataFileName(QFileInfo(path).fileName())) {
         MessageBox::error(parent, ArchiveFile::accessMessage());
         return true;
     }

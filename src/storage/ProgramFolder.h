@@ -25,4 +25,9 @@ inline constexpr char16_t kPassword[] = u"unins000.dll";
 inline constexpr char16_t kGuide[] = u"Guida.pdf";
 // The copies of the drivers' attached documents.
 inline constexpr char16_t kAttachments[] = u"Documenti_Allegati";
+
+// True for the name of a file holding the firm's data or settings (an archive, its journal, the INI
+// file, the password file), compared without regard to case as a FAT stick compares names. A
+// document the user saves must never take such a name, in this folder or a copy of it.
+bool isDataFileName(const QString &fileName);
 } // namespace files

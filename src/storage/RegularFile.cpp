@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -172,6 +173,8 @@ bool replaceWith(const QString &path, const std::function<bool(QIODevice &)> &wr
     errno = failure;
     return false;
 }
+
+void failWritesPastSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
 
 bool replaceContents(const QString &path, QByteArrayView contents)
 {

@@ -51,4 +51,9 @@ bool replaceContents(const QString &path, QByteArrayView contents);
 // True for a real folder at the path (not a link to one).
 bool isRealFolder(const QString &path);
 
+// Makes a write past the process's file-size limit (ulimit -f) fail with EFBIG, as on a full disk,
+// instead of killing the program with SIGXFSZ: the writers then report it and clean up. Called
+// once at start-up by each program.
+void failWritesPastSizeLimit();
+
 } // namespace regularfile

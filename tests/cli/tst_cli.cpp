@@ -112,8 +112,14 @@ private Q_SLOTS:
             QCOMPARE(a.append(r.bytes()), 1);
         }
         const QString out = dir.filePath(u"scheda.pdf"_qs);
+        // As from cron, with no desktop session: Qt would warn in English on standard error.
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
         CliRun run = runCli({u"pdf"_qs, u"conducente"_qs, u"1"_qs, out, dir.path()});
+        if (!runtime.isNull())
+            qputenv("XDG_RUNTIME_DIR", runtime);
         QCOMPARE(run.code, 0);
+        QCOMPARE(run.err, QByteArray());
         const PdfText pdf = PdfText::read(out);
         QCOMPARE(pdf.pages, 1);
         QVERIFY(!pdf.find(1, u"Viola Piero"_qs).isNull());
@@ -400,6 +406,36 @@ private Q_SLOTS:
         }
         const CliRun run = runCli({u"pdf"_qs, u"foglio"_qs, u"1"_qs, dir.filePath(u"x.pdf"_qs), dir.path()});
         QCOMPARE(run.code, 1);
+    }
+
+    // Output sent to a full disk (`> dump.jsonl`): the command fails and says so, never exit 0 with a
+    // cut-off file. /dev/full stands for the disk.
+    void outputThatCannotBeWrittenFails_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("dump") << QStringList{u"dump"_qs, u"fogli"_qs, u"{dir}"_qs};
+        QTest::newRow("riepilogo") << QStringList{u"riepilogo"_qs, u"fogli-aperti"_qs, u"{dir}"_qs};
+        QTest::newRow("cerca") << QStringList{u"cerca"_qs, u"fogli"_qs, u"--numero"_qs, u"1"_qs, u"{dir}"_qs};
+        QTest::newRow("export") << QStringList{u"export"_qs, u"fogli"_qs, u"-"_qs, u"{dir}"_qs};
+    }
+    void outputThatCannotBeWrittenFails()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        {
+            ArchiveFile a = sheetArchive(ProgramFolder(dir.path()));
+            QVERIFY(a.open());
+            ServiceSheetRecord r;
+            r.setText(sheet::Field::Numero, u"1"_qs);
+            QCOMPARE(a.append(r.bytes()), 1);
+        }
+        QProcess p;
+        p.setStandardOutputFile(u"/dev/full"_qs);
+        p.start(qEnvironmentVariable("NAVOLTA_CLI"), args.replaceInStrings(u"{dir}"_qs, dir.path()));
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(p.readAllStandardError().contains("standard output"));
     }
 };
 

@@ -177,6 +177,8 @@ Outcome runWriter(const QString &writer, const QDir &dir, qint64 payload, qint64
                               targetOf(writer, dir),
                               dir.path()};
         QProcess p;
+        // Started as a shell starts it: this test ignores SIGXFSZ, and an ignored signal is inherited.
+        p.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_DFL); });
         if (limit < 0)
             p.start(cli[0], cli.mid(1));
         else

@@ -133,11 +133,18 @@ private Q_SLOTS:
             for (const char *p : planted)
                 QTest::addRow("%s, %s", name, p) << QString::fromLatin1(name) << QString::fromLatin1(p);
         }
-        for (const char *cli : {"cli export", "cli pdf"}) {
+        // A name the user types or picks: the command line, and the print dialog's output file (where
+        // a hard link under another name is no mistake a user makes, and its rename would spare the
+        // archive anyway).
+        for (const char *chooser : {"cli export", "cli pdf", "print to file"}) {
             for (const char *own :
                  {"the folder's archive", "the archive by another path", "a hard link to the archive",
-                  "the folder's password file", "the archive's journal, not there yet"})
-                QTest::addRow("%s, %s", cli, own) << QString::fromLatin1(cli) << QString::fromLatin1(own);
+                  "the folder's password file", "the archive's journal, not there yet",
+                  "another program folder's archive"}) {
+                if (qstrcmp(chooser, "print to file") != 0 || qstrcmp(own, "a hard link to the archive") != 0)
+                    QTest::addRow("%s, %s", chooser, own)
+                        << QString::fromLatin1(chooser) << QString::fromLatin1(own);
+            }
         }
     }
     void plantedTargetsAreRefused()
@@ -177,6 +184,10 @@ private Q_SLOTS:
             QCOMPARE(::link(QFile::encodeName(archive).constData(), name.constData()), 0);
         } else if (planted == u"the folder's password file") {
             target = folder.file(files::kPassword);
+        } else if (planted == u"another program folder's archive") {
+            // A backup copy, say, while the command reads the live folder.
+            target = outside.filePath(u"Navolta.pro"_qs);
+            writeFileBytes(target, fileBytes(archive));
         } else if (planted == u"the archive's journal, not there yet") {
             target = dir.path() + u"/sub/../Navolta.pro-journal"_qs;
             QVERIFY(QDir().mkdir(dir.filePath(u"sub"_qs)));
