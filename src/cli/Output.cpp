@@ -96,6 +96,10 @@ bool writeOutput(const QString &target, const ProgramFolder &folder,
         printErr(u"Impossibile scrivere sullo standard output."_qs);
         return false;
     }
+    if (target.isEmpty()) {
+        printErr(u"Manca il nome del file da scrivere."_qs);
+        return false;
+    }
     const QString cannot = u"Impossibile scrivere "_qs + target + u": "_qs;
     if (isOwnFile(target, folder)) {
         printErr(cannot + u"è un archivio del programma o un suo file di impostazioni o password."_qs);

@@ -246,6 +246,11 @@ private Q_SLOTS:
         QVERIFY(run.out.startsWith("<html"));
         QVERIFY(run.out.endsWith("</table></body></html>"));
         QVERIFY(!QFileInfo::exists(dir.filePath(u"-"_qs)));
+
+        // An empty name is said as such, not as a missing folder.
+        const CliRun empty = runCli({u"export"_qs, u"conducenti"_qs, QString(), dir.path()});
+        QCOMPARE(empty.code, 1);
+        QCOMPARE(empty.err, QByteArray("Manca il nome del file da scrivere.\n"));
     }
 
     // A full disk while the PDF is written: an error and exit 1, the old file whole, no fragment left.
