@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
 
 #include <functional>
@@ -99,7 +100,11 @@ void addHighlightRectangle(QWidget *box)
         u"stop:0 #FFFF00, stop:1 #FFFFFF); }"_qs);
     rect->setAttribute(Qt::WA_TransparentForMouseEvents);
     new RectangleFollower(box, rect);
-    new FocusCue(box, [rect](bool on) { rect->setVisible(on); });
+    // The rectangle is the box's sibling: while their window is torn down it may go first.
+    new FocusCue(box, [rect = QPointer<QFrame>(rect)](bool on) {
+        if (rect)
+            rect->setVisible(on);
+    });
 }
 
 void recolourOnFocus(QLineEdit *box)
