@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -44,15 +43,6 @@ bool writeFully(int fd, QByteArrayView bytes)
         left -= n;
     }
     return true;
-}
-
-bool syncFolder(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool ok = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return ok;
 }
 
 // A line of SHA256SUMS, escaped as sha256sum writes a name holding a backslash or a line break.
@@ -140,7 +130,7 @@ public:
                 return fail(u"la copia di "_qs + c.relative + u" non si rilegge uguale"_qs);
         }
         for (const QString &folder : std::as_const(m_folders)) {
-            if (!syncFolder(folder))
+            if (!regularfile::syncFolder(folder))
                 return fail(u"impossibile scrivere "_qs + folder + u": "_qs + lastError());
         }
         return true;
@@ -280,9 +270,6 @@ int backupCommand(const QStringList &args)
     const ProgramFolder folder = folderOr(args.value(1));
     if (!folderExists(folder.path()))
         return 1;
-    // A full disk or a file-size limit must fail the write, not kill the process mid-copy.
-    std::signal(SIGXFSZ, SIG_IGN);
-
     const QString root = QFileInfo(args[0]).absoluteFilePath();
     Backup backup(root);
     if (!backup.create()) {

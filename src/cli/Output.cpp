@@ -1,15 +1,13 @@
 #include "cli/Output.h"
 
 #include "cli/Reading.h"
-#include "storage/ArchiveFile.h"
-#include "storage/DriverRecord.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RegularFile.h"
-#include "storage/ServiceSheetRecord.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -17,18 +15,6 @@
 namespace cli {
 
 namespace {
-
-// The names of the files a command must never write onto.
-QStringList ownNames()
-{
-    QStringList names;
-    for (const char16_t *archive : {sheet::kArchiveName, driver::kArchiveName}) {
-        const QString name = QString::fromUtf16(archive);
-        names << name << ArchiveFile(name, 1).journalPath();
-    }
-    names << QString::fromUtf16(files::kSettings) << QString::fromUtf16(files::kPassword);
-    return names;
-}
 
 bool sameFile(const QString &a, const QString &b)
 {
@@ -43,20 +29,15 @@ bool sameFile(const QString &a, const QString &b)
            sa.st_ino == sb.st_ino;
 }
 
-// True when the target is one of the folder's own files under any name (another path, a hard link),
-// or, for a file not there yet, would become one. A target named like one of them is refused in any
-// folder too: it is another program folder's (a backup copy's, a stick's) archive or settings.
+// True for a name of the firm's files, in any folder (another program folder's, a backup copy's,
+// a stick's), and for the folder's own files under any other name (a hard link).
 bool isOwnFile(const QString &target, const ProgramFolder &folder)
 {
-    const QFileInfo info(target);
-    if (files::isDataFileName(info.fileName()))
+    if (files::isDataFileName(QFileInfo(target).fileName()))
         return true;
-    for (const QString &name : ownNames()) {
-        if (sameFile(target, folder.file(name)) ||
-            (info.fileName() == name && sameFile(info.absolutePath(), folder.path())))
-            return true;
-    }
-    return false;
+    const QStringList names = files::dataFileNames();
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString &name) { return sameFile(target, folder.file(name)); });
 }
 
 QString reasonFor(int error)

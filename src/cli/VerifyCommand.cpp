@@ -3,17 +3,13 @@
 #include "cli/Reading.h"
 #include "storage/Archives.h"
 #include "storage/Cp1252.h"
-#include "storage/RegularFile.h"
 #include "storage/Text.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
 
-#include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace cli {
 
@@ -41,18 +37,6 @@ const Checks kChecks[] = {
 void print(const QString &line) { std::fputs((line + u'\n').toUtf8().constData(), stdout); }
 
 QString quoted(QByteArrayView cp1252) { return u'"' + cp1252::decode(cp1252) + u'"'; }
-
-// A journal not yet retired: its first bytes are zeroed when its save is over.
-bool journalStands(const QString &path)
-{
-    const int fd = regularfile::open(path, O_RDONLY | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    char head[8] = {};
-    const bool whole = ::pread(fd, head, sizeof head, 0) == sizeof head;
-    ::close(fd);
-    return whole && std::any_of(std::begin(head), std::end(head), [](char c) { return c != 0; });
-}
 
 class Report
 {
@@ -90,7 +74,7 @@ bool verify(const Checks &checks, const ProgramFolder &folder, Report &report)
         }
         for (const int f : checks.flags) {
             const QByteArrayView flag = layout.rawField(record, f);
-            if (flag != QByteArrayView("S\xEC") && flag != QByteArrayView("No"))
+            if (flag != QByteArrayView(driver::kYesStored) && flag != QByteArrayView(driver::kNoStored))
                 damages << where + QLatin1StringView(layout.field(f).name) + u": "_qs + quoted(flag) +
                                u" invece di \"Sì\" o \"No\""_qs;
         }
@@ -98,8 +82,7 @@ bool verify(const Checks &checks, const ProgramFolder &folder, Report &report)
             const QString file = text::trimmed(cp1252::decode(layout.rawField(record, f)));
             if (file.isEmpty())
                 continue;
-            const bool bare = !file.contains(u'/') && !file.contains(u'\\') && file != u"." && file != u"..";
-            if (!bare || !QFileInfo(attachmentFolder + u'/' + file).isFile())
+            if (!files::isBareName(file) || !QFileInfo(attachmentFolder + u'/' + file).isFile())
                 damages << where + QLatin1StringView(layout.field(f).name) + u": l'allegato \""_qs + file +
                                u"\" manca da "_qs + QString::fromUtf16(files::kAttachments);
         }
@@ -134,7 +117,7 @@ bool verify(const Checks &checks, const ProgramFolder &folder, Report &report)
         report.damage(u"il giornale "_qs + journal +
                       u" contiene ancora un salvataggio non concluso della scheda "_qs +
                       QString::number(torn) + u" (lo ripara la prossima apertura dal programma)."_qs);
-    else if (journalStands(archive.journalPath()))
+    else if (archive.journalIsHot())
         report.note(
             u"il giornale "_qs + journal +
             u" non è stato chiuso, ma non ha nulla da riparare (la prossima apertura lo mette da parte)."_qs);

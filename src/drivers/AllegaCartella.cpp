@@ -48,26 +48,13 @@ QString storableName(const QString &fileName)
     return out;
 }
 
-bool isBareName(const QString &name)
-{
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
-}
-
 bool copyWhole(const QString &from, const QString &to)
 {
     QFile source(from);
     if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly))
         return false;
-    return regularfile::replaceWith(to, [&source](QIODevice &out) {
-        QByteArray block(1 << 20, Qt::Uninitialized);
-        for (;;) {
-            const qint64 n = source.read(block.data(), block.size());
-            if (n == 0)
-                return true;
-            if (n < 0 || out.write(block.constData(), n) != n)
-                return false;
-        }
-    });
+    return regularfile::replaceWith(to,
+                                    [&source](QIODevice &out) { return regularfile::copyAll(source, out); });
 }
 
 } // namespace attachments

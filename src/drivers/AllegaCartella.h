@@ -18,8 +18,7 @@ inline constexpr auto &kFolder = files::kAttachments;
 // lacks become "_", and a name longer than a field holds is shortened, keeping its extension.
 QString storableName(const QString &fileName);
 
-// True for a bare file name: no folder part and no way out of the attachment folder.
-bool isBareName(const QString &name);
+using files::isBareName;
 
 // Copies the file whole or not at all: an existing copy is replaced only once the new one is
 // complete.

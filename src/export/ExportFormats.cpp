@@ -3,6 +3,7 @@
 #include "export/ExportDocument.h"
 #include "export/ExportModel.h"
 #include "storage/Cp1252.h"
+#include "storage/RegularFile.h"
 #include "storage/Text.h"
 
 #include <QFile>
@@ -257,16 +258,7 @@ public:
         if (!m_ok || closed != LXW_NO_ERROR)
             return false;
         QFile file(QString::fromLocal8Bit(m_file));
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        QByteArray block(kBlockBytes, Qt::Uninitialized);
-        for (;;) {
-            const qint64 n = file.read(block.data(), block.size());
-            if (n == 0)
-                return true;
-            if (n < 0 || m_out.write(block.constData(), n) != n)
-                return false;
-        }
+        return file.open(QIODevice::ReadOnly) && regularfile::copyAll(file, m_out);
     }
 
 private:

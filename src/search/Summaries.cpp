@@ -9,19 +9,14 @@ namespace summaries {
 
 namespace {
 
-// The flags as stored in Windows-1252: "Sì" and "No".
-constexpr char kYes[] = "S\xEC";
-constexpr char kNo[] = "No";
-
 bool flagIs(QByteArrayView record, driver::Field flag, const char *value)
 {
-    return text::trimmedBytes(driver::kLayout.rawField(record, int(flag))) ==
-           QByteArrayView(value);
+    return text::trimmedBytes(driver::kLayout.rawField(record, int(flag))) == QByteArrayView(value);
 }
 
-bool inService(QByteArrayView r) { return flagIs(r, driver::Field::Ferie, kNo); }
-bool onHoliday(QByteArrayView r) { return flagIs(r, driver::Field::Ferie, kYes); }
-bool forTrips(QByteArrayView r) { return flagIs(r, driver::Field::Trasferte, kYes); }
+bool inService(QByteArrayView r) { return flagIs(r, driver::Field::Ferie, driver::kNoStored); }
+bool onHoliday(QByteArrayView r) { return flagIs(r, driver::Field::Ferie, driver::kYesStored); }
+bool forTrips(QByteArrayView r) { return flagIs(r, driver::Field::Trasferte, driver::kYesStored); }
 bool notClosed(QByteArrayView r)
 {
     return text::trimmedBytes(sheet::kLayout.rawField(r, int(sheet::Field::Chiusura))).isEmpty();

@@ -165,19 +165,6 @@ Outcome outcomeFor(const JournalEntry &entry, QByteArrayView record)
     return Outcome::Torn;
 }
 
-// Makes a newly created file's name durable: without this a power cut could lose the journal's
-// directory entry even though its contents were flushed.
-bool syncFolderOf(const QString &path)
-{
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return false;
-    const bool ok = ::fsync(dir) == 0;
-    ::close(dir);
-    return ok;
-}
-
 // Marks a journal as done by zeroing its magic. The file keeps its size and blocks, so the next
 // save overwrites it in place and its flushes stay data-only (no file-system metadata to commit).
 // Not flushed: a retirement lost to a power cut leaves a journal whose record is wholly the new
@@ -492,8 +479,10 @@ bool ArchiveFile::write(qint64 position, const QByteArray &record)
     }
     const Fd journal(fd);
     const QByteArray entry = journalFor(position, previous, record);
+    // A new journal's name is flushed too: a power cut must not lose the entry of a flushed file.
     if (journal.get() < 0 || !writeFully(journal.get(), entry.constData(), entry.size(), 0) ||
-        !sync(journal.get()) || (created && !syncFolderOf(journalPath()))) {
+        !sync(journal.get()) ||
+        (created && !regularfile::syncFolder(QFileInfo(journalPath()).absolutePath()))) {
         if (journal.get() >= 0)
             retire(journal.get());
         return false;

@@ -78,7 +78,12 @@ public:
     bool pendingRepair(qint64 &position) const;
 
     const QString &path() const { return m_path; }
-    QString journalPath() const { return m_path + u"-journal"_qs; }
+    QString journalPath() const { return journalPathFor(m_path); }
+    // The side file that holds a save in place of the archive at `archivePath` (a name works too).
+    static QString journalPathFor(const QString &archivePath) { return archivePath + u"-journal"_qs; }
+    // True while the journal holds a save not yet retired: one under way, finished but not yet
+    // marked done, or cut short; whether it has anything to repair is pendingRepair's to tell.
+    bool journalIsHot() const;
 
     // The longest a call waits for another process to release the file.
     static constexpr int kLockWaitMs = 2000;
@@ -92,7 +97,6 @@ private:
 
     qint64 fileSize() const;
     bool writeAt(qint64 offset, const QByteArray &record);
-    bool journalIsHot() const;
     bool tornRecord(int journal, qint64 &position, QByteArray &previous) const;
     bool rollBack() const;
     bool readUndo() const;

@@ -90,6 +90,9 @@ inline constexpr char16_t kArchiveName[] = u"Conducenti.pro";
 
 // The yes/no flags as stored: "Sì" (02 53 EC) and "No" (02 4E 6F).
 inline const QString kYes = QStringLiteral(u"Sì");
+// The same two flags as they are stored, in Windows-1252.
+inline constexpr char kYesStored[] = "S\xEC";
+inline constexpr char kNoStored[] = "No";
 inline const QString kNo = QStringLiteral(u"No");
 
 } // namespace driver

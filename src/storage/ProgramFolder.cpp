@@ -16,14 +16,22 @@ ProgramFolder ProgramFolder::ofRunningProgram()
 
 QString ProgramFolder::file(QStringView name) const { return m_path + u'/' + name.toString(); }
 
-bool files::isDataFileName(const QString &fileName)
+QStringList files::dataFileNames()
 {
+    QStringList names;
     for (const char16_t *archive : {sheet::kArchiveName, driver::kArchiveName}) {
         const QString name = QString::fromUtf16(archive);
-        if (fileName.compare(name, Qt::CaseInsensitive) == 0 ||
-            fileName.compare(ArchiveFile(name, 1).journalPath(), Qt::CaseInsensitive) == 0)
-            return true;
+        names << name << ArchiveFile::journalPathFor(name);
     }
-    return fileName.compare(QStringView(kSettings), Qt::CaseInsensitive) == 0 ||
-           fileName.compare(QStringView(kPassword), Qt::CaseInsensitive) == 0;
+    return names << QString::fromUtf16(kSettings) << QString::fromUtf16(kPassword);
+}
+
+bool files::isBareName(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
+}
+
+bool files::isDataFileName(const QString &fileName)
+{
+    return dataFileNames().contains(fileName, Qt::CaseInsensitive);
 }

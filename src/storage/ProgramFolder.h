@@ -26,8 +26,12 @@ inline constexpr char16_t kGuide[] = u"Guida.pdf";
 // The copies of the drivers' attached documents.
 inline constexpr char16_t kAttachments[] = u"Documenti_Allegati";
 
-// True for the name of a file holding the firm's data or settings (an archive, its journal, the INI
-// file, the password file), compared without regard to case as a FAT stick compares names. A
+// The names of the files holding the firm's data or settings: both archives, their journals, the
+// INI file and the password file.
+QStringList dataFileNames();
+// True for one of those names, compared without regard to case as a FAT stick compares names. A
 // document the user saves must never take such a name, in this folder or a copy of it.
 bool isDataFileName(const QString &fileName);
+// True for a bare file name: no folder part and no way out of the folder it is looked up in.
+bool isBareName(const QString &name);
 } // namespace files

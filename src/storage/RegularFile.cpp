@@ -176,6 +176,27 @@ bool replaceWith(const QString &path, const std::function<bool(QIODevice &)> &wr
 
 void failWritesPastSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
 
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+bool copyAll(QIODevice &from, QIODevice &to)
+{
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = from.read(block.data(), block.size());
+        if (n == 0)
+            return true;
+        if (n < 0 || to.write(block.constData(), n) != n)
+            return false;
+    }
+}
+
 bool replaceContents(const QString &path, QByteArrayView contents)
 {
     return replaceWith(path, [contents](QIODevice &out) {

@@ -51,6 +51,14 @@ bool replaceContents(const QString &path, QByteArrayView contents);
 // True for a real folder at the path (not a link to one).
 bool isRealFolder(const QString &path);
 
+// Flushes a folder's entries to disk, so the names of files just created or renamed in it survive a
+// power cut.
+bool syncFolder(const QString &folder);
+
+// Copies everything `from` still has to give into `to`, in large blocks; false on a failed read or
+// write.
+bool copyAll(QIODevice &from, QIODevice &to);
+
 // Makes a write past the process's file-size limit (ulimit -f) fail with EFBIG, as on a full disk,
 // instead of killing the program with SIGXFSZ: the writers then report it and clean up. Called
 // once at start-up by each program.
