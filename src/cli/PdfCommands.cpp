@@ -2,11 +2,11 @@
 
 #include "cli/Output.h"
 #include "cli/Reading.h"
+#include "reports/PdfFile.h"
 #include "reports/Printouts.h"
 #include "storage/Archives.h"
 
 #include <QDateTime>
-#include <QPdfWriter>
 
 #include <cstdio>
 #include <unistd.h>
@@ -22,7 +22,6 @@ struct Printing
 {
     const char16_t *archive;
     const RecordLayout *layout;
-    const char16_t *none; // when there is nothing to print
     report::Template (*blank)();
     std::function<bool(report::Template &, const report::ControlTexts &)> fill;
 };
@@ -53,27 +52,17 @@ report::ControlTexts controlTexts(const Record &record)
     return texts;
 }
 
-int pdfAllCommand(const QStringList &given)
+int printRecords(bool sheets, const ProgramFolder &folder, qint64 from, qint64 to, const QString &target,
+                 const QString &none)
 {
-    QStringList args = given;
-    qint64 from = 1;
-    qint64 to = std::numeric_limits<qint64>::max();
-    if (!takeRange(args, from, to) || args.size() < 2 || args.size() > 3)
-        return kUsageError;
     const QDateTime printedAt = QDateTime::currentDateTime();
-    const bool sheets = args[0] == u"fogli";
-    if (!sheets && args[0] != u"conducenti")
-        return kUsageError;
-    const Printing printing =
-        sheets
-            ? Printing{sheet::kArchiveName, &sheet::kLayout, u"Nessun foglio di servizio da stampare.",
-                       &printouts::serviceSheet, &printouts::fillServiceSheet}
-            : Printing{driver::kArchiveName, &driver::kLayout, u"Nessun conducente da stampare.",
-                       &printouts::driverRecord, [&](report::Template &t, const report::ControlTexts &texts) {
-                           return printouts::fillDriverRecord(t, texts, printedAt);
-                       }};
-    const QString &target = args[1];
-    const ProgramFolder folder = folderOr(args.value(2));
+    const Printing printing = sheets
+                                  ? Printing{sheet::kArchiveName, &sheet::kLayout, &printouts::serviceSheet,
+                                             &printouts::fillServiceSheet}
+                                  : Printing{driver::kArchiveName, &driver::kLayout, &printouts::driverRecord,
+                                             [&](report::Template &t, const report::ControlTexts &texts) {
+                                                 return printouts::fillDriverRecord(t, texts, printedAt);
+                                             }};
     if (!folderExists(folder.path()))
         return 1;
 
@@ -85,15 +74,13 @@ int pdfAllCommand(const QStringList &given)
         return 1;
     const qint64 last = qMin(to, archive.isOpen() ? archive.count() : 0);
     if (bytes.isEmpty()) {
-        printErr(QString::fromUtf16(printing.none));
+        printErr(none);
         return 1;
     }
-    const bool progress = ::isatty(STDERR_FILENO);
+    const bool progress = last > from && ::isatty(STDERR_FILENO);
     const report::Template blank = printing.blank();
     const bool written = writeOutput(target, folder, [&](QIODevice &out) {
-        QPdfWriter pdf(&out);
-        pdf.setTitle(blank.name());
-        report::Renderer renderer(&pdf);
+        report::PdfDocument pdf(out, blank.name());
         for (qint64 position = from; position <= last; ++position) {
             if (position > from && !readRecord(archive, position, bytes))
                 return false;
@@ -101,16 +88,31 @@ int pdfAllCommand(const QStringList &given)
                 break;
             report::Template printout = blank;
             if (!printing.fill(printout, controlTexts(Record(*printing.layout, std::move(bytes)))) ||
-                !renderer.add(printout.prepare()))
+                !pdf.add(printout.prepare()))
                 return false;
             if (progress)
                 std::fprintf(stderr, "\rScheda %lld di %lld", position - from + 1, last - from + 1);
         }
         if (progress)
             std::fputc('\n', stderr);
-        return renderer.finish();
+        return pdf.finish();
     });
     return written ? 0 : 1;
+}
+
+int pdfAllCommand(const QStringList &given)
+{
+    QStringList args = given;
+    qint64 from = 1;
+    qint64 to = std::numeric_limits<qint64>::max();
+    if (!takeRange(args, from, to) || args.size() < 2 || args.size() > 3)
+        return kUsageError;
+    const bool sheets = args[0] == u"fogli";
+    if (!sheets && args[0] != u"conducenti")
+        return kUsageError;
+    return printRecords(sheets, folderOr(args.value(2)), from, to, args[1],
+                        sheets ? u"Nessun foglio di servizio da stampare."_qs
+                               : u"Nessun conducente da stampare."_qs);
 }
 
 } // namespace cli

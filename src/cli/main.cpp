@@ -2,20 +2,17 @@
 #include "checks/Verdicts.h"
 #include "cli/BackupCommand.h"
 #include "cli/ExportCommand.h"
-#include "cli/Output.h"
 #include "cli/PdfCommands.h"
 #include "cli/Reading.h"
 #include "cli/SearchCommands.h"
 #include "cli/VerifyCommand.h"
-#include "reports/PdfFile.h"
-#include "reports/Printouts.h"
+#include "reports/Report.h"
 #include "storage/Archives.h"
 #include "storage/RecordJson.h"
 #include "storage/RegularFile.h"
 #include "storage/Text.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -145,24 +142,6 @@ int checkCommand(const QStringList &args)
     return usage();
 }
 
-// Reads one stored record without creating or changing the archive. 1 when it cannot be read or is
-// not there (said on stderr), 0 with the record otherwise.
-template <class R>
-int readStored(const ProgramFolder &folder, const char16_t *name, qint64 position, const QString &absent,
-               R &out)
-{
-    ArchiveFile archive(folder.file(name), R::size());
-    QByteArray bytes;
-    if (!cli::folderExists(folder.path()) || !cli::readRecord(archive, position, bytes))
-        return 1;
-    if (bytes.isEmpty()) {
-        printErr(absent);
-        return 1;
-    }
-    out = R(std::move(bytes));
-    return 0;
-}
-
 // The position of the last sheet stored with that number ("N. progressivo"); 0, with the reason
 // printed, when there is none or the archive cannot be read.
 qint64 lastSheetNumbered(const ProgramFolder &folder, const QString &number)
@@ -195,38 +174,16 @@ int pdfCommand(QStringList args)
     qint64 position = byNumber ? 0 : args[1].toLongLong(&numeric);
     if (!numeric)
         return usage();
+    const bool sheets = args[0] == u"foglio";
+    if (!sheets && args[0] != u"conducente")
+        return usage();
     const ProgramFolder folder = cli::folderOr(args.value(3));
     if (byNumber && (position = lastSheetNumbered(folder, args[1])) == 0)
         return 1;
-    report::Template printout;
-    bool filled = false;
-    if (args[0] == u"foglio") {
-        ServiceSheetRecord record;
-        if (readStored(folder, sheet::kArchiveName, position,
-                       u"Nessun foglio di servizio in posizione "_qs + args[1] + u'.', record))
-            return 1;
-        printout = printouts::serviceSheet();
-        filled = printouts::fillServiceSheet(printout, cli::controlTexts(record));
-    } else if (args[0] == u"conducente") {
-        DriverRecord record;
-        if (readStored(folder, driver::kArchiveName, position,
-                       u"Nessun conducente in posizione "_qs + args[1] + u'.', record))
-            return 1;
-        printout = printouts::driverRecord();
-        filled =
-            printouts::fillDriverRecord(printout, cli::controlTexts(record), QDateTime::currentDateTime());
-    } else {
-        return usage();
-    }
-    if (!filled) {
-        printErr(u"Impossibile preparare la stampa."_qs);
-        return 1;
-    }
-    const QList<report::PreparedPage> sheets = printout.prepare();
-    return cli::writeOutput(args[2], folder,
-                            [&](QIODevice &out) { return report::writePdf(sheets, printout.name(), out); })
-               ? 0
-               : 1;
+    const QString none =
+        (sheets ? u"Nessun foglio di servizio in posizione "_qs : u"Nessun conducente in posizione "_qs) +
+        args[1] + u'.';
+    return cli::printRecords(sheets, folder, position, position, args[2], none);
 }
 
 } // namespace

@@ -3,21 +3,21 @@
 #include "storage/RegularFile.h"
 
 #include <QIODevice>
-#include <QPdfWriter>
 
 namespace report {
 
+PdfDocument::PdfDocument(QIODevice &out, const QString &title) : m_out(out), m_pdf(&out), m_renderer(&m_pdf)
+{
+    m_pdf.setTitle(title);
+    m_pdf.setCreator(u"Navolta"_qs);
+}
+
+bool PdfDocument::finish() { return m_renderer.finish() && m_out.isOpen(); }
+
 bool writePdf(const QList<PreparedPage> &sheets, const QString &title, QIODevice &out)
 {
-    bool painted = false;
-    {
-        // The writer finishes the document when it goes out of scope with the painter.
-        QPdfWriter pdf(&out);
-        pdf.setTitle(title);
-        pdf.setCreator(u"Navolta"_qs);
-        painted = render(sheets, &pdf);
-    }
-    return painted && out.isOpen();
+    PdfDocument document(out, title);
+    return document.add(sheets) && document.finish();
 }
 
 bool savePdf(const QList<PreparedPage> &sheets, const QString &title, const QString &path)
