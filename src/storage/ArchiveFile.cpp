@@ -3,6 +3,7 @@
 #include "storage/RegularFile.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -44,6 +45,23 @@ bool readFully(int fd, char *data, qint64 size, qint64 offset)
     return whole(::pread, fd, data, size, offset);
 }
 
+// The first `size` bytes of a file, or all of a shorter one.
+QByteArray readUpTo(int fd, qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(size - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
 bool sync(int fd) { return ::fdatasync(fd) == 0; }
 
 // Takes an flock, polling, until the deadline; another program's lock then fails the call rather
@@ -83,12 +101,20 @@ quint32 crc32(QByteArrayView bytes)
     return c ^ 0xFFFFFFFFu;
 }
 
-// The journal of one in-place write: magic, record size, position, then the record's previous
-// bytes and its new bytes, then a CRC-32 of all that. Numbers are little-endian 64-bit. Holding both
-// versions lets the next opener tell a save cut short (the record a mix of the two) from one that
-// finished (the record wholly new) and from a journal that belongs to another file (neither).
-constexpr char kMagic[8] = {'N', 'V', 'J', 'R', 'N', 'L', '2', '\n'};
-constexpr qint64 kHeaderBytes = 8 + 8 + 8;
+// The journal of one in-place write: magic, record size, position, the stamp, then the record's
+// previous bytes and its new bytes, then a CRC-32 of all that. Numbers are little-endian 64-bit.
+// Holding both versions lets the next opener tell a save cut short (the record a mix of the two) from
+// one that finished (the record wholly new) and from a journal that belongs to another file (neither).
+// The stamp binds the journal to the archive as it was: the journal's own modification time, from the
+// file system's clock, in nanoseconds. The save writes its record right after, so a save cut short
+// leaves the archive changed at most kStampSlackMs after the stamp; an archive changed later (a backup
+// copied over it by hand) is not the one the journal was written for. Journals of the earlier format
+// (magic ending in '2', no stamp) are still read, unbound.
+constexpr char kMagic[8] = {'N', 'V', 'J', 'R', 'N', 'L', '3', '\n'};
+constexpr char kUnboundMagic[8] = {'N', 'V', 'J', 'R', 'N', 'L', '2', '\n'};
+constexpr qint64 kHeaderBytes = 8 + 8 + 8 + 8;
+constexpr qint64 kUnboundHeaderBytes = 8 + 8 + 8;
+constexpr qint64 kStampSlackMs = 1000;
 
 void putNumber(char *at, quint64 n)
 {
@@ -104,12 +130,15 @@ quint64 number(const char *at)
     return n;
 }
 
-QByteArray journalFor(qint64 position, const QByteArray &previous, const QByteArray &next)
+qint64 nanoseconds(const struct timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+QByteArray journalFor(qint64 position, qint64 stamp, const QByteArray &previous, const QByteArray &next)
 {
     QByteArray j(kHeaderBytes, Qt::Uninitialized);
     std::memcpy(j.data(), kMagic, 8);
     putNumber(j.data() + 8, quint64(previous.size()));
     putNumber(j.data() + 16, quint64(position));
+    putNumber(j.data() + 24, quint64(stamp));
     j += previous;
     j += next;
     char crc[4];
@@ -120,20 +149,27 @@ QByteArray journalFor(qint64 position, const QByteArray &previous, const QByteAr
     return j;
 }
 
-qint64 journalBytes(int recordSize) { return kHeaderBytes + 2 * qint64(recordSize) + 4; }
+qint64 journalBytes(int recordSize, qint64 header = kHeaderBytes) { return header + 2 * qint64(recordSize) + 4; }
 
 struct JournalEntry
 {
     qint64 position = 0;
+    bool bound = false;
+    qint64 stamp = 0;
     QByteArray previous;
     QByteArray next;
 };
 
-// The journal's entry, when it is whole and meant for records of this size.
-bool parseJournal(const QByteArray &j, int recordSize, JournalEntry &entry)
+// The journal's entry, when it is whole and meant for records of this size. `j` holds the journal's
+// first journalBytes(recordSize) bytes, or all of a shorter one (the earlier format has no stamp).
+bool parseJournal(QByteArray j, int recordSize, JournalEntry &entry)
 {
-    if (j.size() != journalBytes(recordSize) || std::memcmp(j.constData(), kMagic, 8) != 0 ||
-        number(j.constData() + 8) != quint64(recordSize))
+    const bool bound = j.startsWith(QByteArrayView(kMagic, 8));
+    if (!bound && !j.startsWith(QByteArrayView(kUnboundMagic, 8)))
+        return false;
+    const qint64 header = bound ? kHeaderBytes : kUnboundHeaderBytes;
+    j.truncate(journalBytes(recordSize, header));
+    if (j.size() != journalBytes(recordSize, header) || number(j.constData() + 8) != quint64(recordSize))
         return false;
     quint32 stored = 0;
     for (int i = 0; i < 4; ++i)
@@ -141,8 +177,10 @@ bool parseJournal(const QByteArray &j, int recordSize, JournalEntry &entry)
     if (stored != crc32(QByteArrayView(j).first(j.size() - 4)))
         return false;
     entry.position = qint64(number(j.constData() + 16));
-    entry.previous = j.sliced(kHeaderBytes, recordSize);
-    entry.next = j.sliced(kHeaderBytes + recordSize, recordSize);
+    entry.bound = bound;
+    entry.stamp = bound ? qint64(number(j.constData() + 24)) : 0;
+    entry.previous = j.sliced(header, recordSize);
+    entry.next = j.sliced(header + recordSize, recordSize);
     return entry.position >= 1;
 }
 
@@ -228,6 +266,12 @@ public:
         for (;;) {
             if (!flockUntil(archive.m_fd, exclusive ? LOCK_EX : LOCK_SH, deadline))
                 return;
+            // A file put in its place while we waited (a restore) is the archive now: this one is
+            // not to be written.
+            if (!archive.m_readOnly && !archive.stillUnderItsName()) {
+                ::flock(archive.m_fd, LOCK_UN);
+                return;
+            }
             if (!archive.journalIsHot())
                 break;
             if (archive.m_readOnly) {
@@ -325,8 +369,28 @@ ArchiveFile::Opened ArchiveFile::openForReading()
     return Opened::Yes;
 }
 
+bool ArchiveFile::holdExclusively()
+{
+    if (m_held)
+        return true;
+    m_held = std::make_unique<Lock>(*this, true);
+    if (!*m_held)
+        m_held.reset();
+    return m_held != nullptr;
+}
+
+bool ArchiveFile::stillUnderItsName() const
+{
+    struct stat open
+    {
+    }, named{};
+    return ::fstat(m_fd, &open) == 0 && ::stat(QFile::encodeName(m_path).constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 void ArchiveFile::close()
 {
+    m_held.reset();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -367,20 +431,24 @@ bool ArchiveFile::journalIsHot() const
     const Fd journal(openJournal(journalPath(), O_RDONLY));
     char magic[sizeof kMagic];
     return journal.get() >= 0 && readFully(journal.get(), magic, sizeof magic, 0) &&
-           std::memcmp(magic, kMagic, sizeof magic) == 0;
+           (std::memcmp(magic, kMagic, sizeof magic) == 0 ||
+            std::memcmp(magic, kUnboundMagic, sizeof magic) == 0);
 }
 
 // True, with the record's position and previous bytes, when the journal open at fd covers a save
 // cut short that must be put back. A journal that is not whole was cut short before its save touched
-// the archive; one naming a record beyond the end, or a record it cannot have produced, belongs to
-// another file; a finished save needs nothing put back.
+// the archive; one naming a record beyond the end, a record it cannot have produced, or an archive
+// changed after its save (a copy put over it later) belongs to another file; a finished save needs
+// nothing put back.
 bool ArchiveFile::tornRecord(int fd, qint64 &position, QByteArray &previous) const
 {
-    const qint64 expected = journalBytes(m_recordSize);
-    QByteArray bytes(expected, Qt::Uninitialized);
     JournalEntry entry;
-    if (!readFully(fd, bytes.data(), expected, 0) || !parseJournal(bytes, m_recordSize, entry) ||
-        entry.position > count())
+    struct stat archive
+    {
+    };
+    if (!parseJournal(readUpTo(fd, journalBytes(m_recordSize)), m_recordSize, entry) ||
+        entry.position > count() || ::fstat(m_fd, &archive) != 0 ||
+        (entry.bound && nanoseconds(archive.st_ctim) > entry.stamp + kStampSlackMs * 1000000))
         return false;
     QByteArray record(m_recordSize, Qt::Uninitialized);
     if (!readFully(m_fd, record.data(), m_recordSize, (entry.position - 1) * m_recordSize) ||
@@ -460,15 +528,57 @@ bool ArchiveFile::writeAt(qint64 offset, const QByteArray &record)
 
 bool ArchiveFile::write(qint64 position, const QByteArray &record)
 {
+    QByteArray stored;
+    return replace(position, record, nullptr, stored) == Replaced::Yes;
+}
+
+ArchiveFile::Replaced ArchiveFile::replace(qint64 position, const QByteArray &record, const QByteArray &expected,
+                                           QByteArray &stored)
+{
+    return replace(position, record, &expected, stored);
+}
+
+// Writes the journal of a save, stamped with the journal's own modification time, and flushes it.
+// A flush slow enough to eat into the slack the stamp allows is followed by a fresh stamp.
+bool ArchiveFile::writeJournal(int fd, bool created, qint64 position, const QByteArray &previous,
+                               const QByteArray &record) const
+{
+    for (int attempt = 0;; ++attempt) {
+        struct stat st
+        {
+        };
+        QByteArray entry = journalFor(position, 0, previous, record);
+        if (!writeFully(fd, entry.constData(), entry.size(), 0) || ::fstat(fd, &st) != 0)
+            return false;
+        entry = journalFor(position, nanoseconds(st.st_mtim), previous, record);
+        QElapsedTimer flush;
+        flush.start();
+        // A new journal's name is flushed too: a power cut must not lose the entry of a flushed file.
+        if (!writeFully(fd, entry.constData(), entry.size(), 0) || !sync(fd) ||
+            (created && !regularfile::syncFolder(QFileInfo(journalPath()).absolutePath())))
+            return false;
+        if (flush.elapsed() < kStampSlackMs / 4 || attempt == 2)
+            return true;
+        created = false;
+    }
+}
+
+ArchiveFile::Replaced ArchiveFile::replace(qint64 position, const QByteArray &record, const QByteArray *expected,
+                                           QByteArray &stored)
+{
     if (m_fd < 0 || m_readOnly || position < 1 || record.size() != m_recordSize)
-        return false;
+        return Replaced::Failed;
     const Lock lock(*this, true);
     if (!lock || position > count())
-        return false;
+        return Replaced::Failed;
     const qint64 offset = (position - 1) * m_recordSize;
     QByteArray previous(m_recordSize, Qt::Uninitialized);
     if (!readFully(m_fd, previous.data(), m_recordSize, offset))
-        return false;
+        return Replaced::Failed;
+    if (expected && previous != *expected) {
+        stored = std::move(previous);
+        return Replaced::Changed;
+    }
 
     // 1. Both versions to the journal, on disk before the archive is touched.
     int fd = openJournal(journalPath(), O_RDWR);
@@ -478,14 +588,10 @@ bool ArchiveFile::write(qint64 position, const QByteArray &record)
         created = fd >= 0;
     }
     const Fd journal(fd);
-    const QByteArray entry = journalFor(position, previous, record);
-    // A new journal's name is flushed too: a power cut must not lose the entry of a flushed file.
-    if (journal.get() < 0 || !writeFully(journal.get(), entry.constData(), entry.size(), 0) ||
-        !sync(journal.get()) ||
-        (created && !regularfile::syncFolder(QFileInfo(journalPath()).absolutePath()))) {
+    if (journal.get() < 0 || !writeJournal(journal.get(), created, position, previous, record)) {
         if (journal.get() >= 0)
             retire(journal.get());
-        return false;
+        return Replaced::Failed;
     }
 
     // 2. The record in place, on disk before the save is reported done.
@@ -493,13 +599,14 @@ bool ArchiveFile::write(qint64 position, const QByteArray &record)
         // Put the old bytes back now; if even that fails the journal stays for the next opener.
         if (writeAt(offset, previous))
             retire(journal.get());
-        return false;
+        return Replaced::Failed;
     }
 
     // 3. Retire the journal. A journal still standing after a power cut finds the record wholly new
     // and changes nothing, so this needs no flush of its own.
     retire(journal.get());
-    return true;
+    stored = record;
+    return Replaced::Yes;
 }
 
 qint64 ArchiveFile::append(const QByteArray &record)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // A file of fixed-size records with no header: record P (1-based) starts at (P - 1) * size.
 //
@@ -20,7 +21,8 @@
 //   marked done once the new record is on disk. Whoever next locks the archive and finds a complete
 //   journal whose record is a mix of the two versions puts the old bytes back, so a kill or power
 //   cut mid-save leaves the old version whole; a record that is neither (the journal of another
-//   file, a restored copy of the archive) is left alone. The journal is never reached through a
+//   file, a restored copy of the archive), or an archive changed after the save's own write (a
+//   backup copied over it by hand), is left alone. The journal is never reached through a
 //   link. The archive itself keeps its plain format; a reader that knows nothing of the journal can
 //   still read it;
 // - reads hold a shared lock, writes the exclusive one, and no lock is waited for longer than
@@ -64,6 +66,17 @@ public:
     bool read(qint64 position, QByteArray &record) const;
     // Overwrites record P (1 <= P <= count) in place.
     bool write(qint64 position, const QByteArray &record);
+
+    enum class Replaced
+    {
+        Yes,
+        Changed, // the record no longer holds what was expected: nothing was written
+        Failed,
+    };
+    // Overwrites record P only if it still holds `expected`, compared under the exclusive lock, so a
+    // save never overwrites what another program saved meanwhile. `stored` receives the record as it
+    // now stands: the new bytes, or with Changed the ones another program wrote.
+    Replaced replace(qint64 position, const QByteArray &record, const QByteArray &expected, QByteArray &stored);
     // Appends a record; returns its position (the new count), or 0 on failure. On failure the file
     // is left as long as it was.
     qint64 append(const QByteArray &record);
@@ -85,6 +98,10 @@ public:
     // marked done, or cut short; whether it has anything to repair is pendingRepair's to tell.
     bool journalIsHot() const;
 
+    // Takes the exclusive lock and holds it until close(), waiting no longer than the other calls:
+    // meanwhile no other program reads or saves. A save cut short is repaired first.
+    bool holdExclusively();
+
     // The longest a call waits for another process to release the file.
     static constexpr int kLockWaitMs = 2000;
 
@@ -97,12 +114,18 @@ private:
 
     qint64 fileSize() const;
     bool writeAt(qint64 offset, const QByteArray &record);
+    Replaced replace(qint64 position, const QByteArray &record, const QByteArray *expected, QByteArray &stored);
+    bool writeJournal(int fd, bool created, qint64 position, const QByteArray &previous,
+                      const QByteArray &record) const;
     bool tornRecord(int journal, qint64 &position, QByteArray &previous) const;
     bool rollBack() const;
     bool readUndo() const;
 
+    bool stillUnderItsName() const;
+
     QString m_path;
     int m_recordSize;
+    std::unique_ptr<Lock> m_held;
     int m_fd = -1;
     bool m_readOnly = false;
     // Locks held by this object, so nested calls (a read inside forEach) share the outer lock.

@@ -103,6 +103,16 @@ private Q_SLOTS:
         QTest::newRow("destination exists") << u"{dir}/Documenti_Allegati"_qs << QByteArray("esiste già");
         QTest::newRow("destination is a link") << u"{dir}/collegamento"_qs << QByteArray("esiste già");
         QTest::newRow("no parent folder") << u"{dir}/manca/copia"_qs << QByteArray("impossibile creare");
+        // A folder under the journal's name would fail every later save in place.
+        QTest::newRow("the journal's name")
+            << u"{dir}/Navolta.pro-journal"_qs << QByteArray("ha il nome di un file della cartella del programma");
+        QTest::newRow("a data file's name in another case")
+            << u"{dir}/navolta.INI"_qs << QByteArray("ha il nome di un file della cartella del programma");
+        // Inside the attachments it would copy itself into itself.
+        QTest::newRow("inside the attachments")
+            << u"{dir}/Documenti_Allegati/vecchi/copia"_qs << QByteArray("sarebbe dentro");
+        QTest::newRow("inside the attachments through a link")
+            << u"{dir}/allegati/copia"_qs << QByteArray("sarebbe dentro");
     }
     void refusals()
     {
@@ -113,12 +123,67 @@ private Q_SLOTS:
         fillFolder(folder);
         QTemporaryDir elsewhere;
         QVERIFY(QFile::link(elsewhere.path(), dir.filePath(u"collegamento"_qs)));
+        QVERIFY(QFile::link(folder.file(files::kAttachments), dir.filePath(u"allegati"_qs)));
         const QStringList before = filesUnder(dir.path());
         const CliRun run = backup(destination.replace(u"{dir}"_qs, dir.path()), dir.path());
         QCOMPARE(run.code, 1);
         QVERIFY2(run.err.startsWith("Copia non riuscita: ") && run.err.contains(says), run.err.constData());
         QCOMPARE(filesUnder(dir.path()), before);
         QVERIFY(QDir(elsewhere.path()).isEmpty());
+    }
+
+    // ripristina puts a checked backup back whole, sets the folder's journals aside so none can touch
+    // the restored archives, and refuses a damaged backup before changing anything.
+    void restore()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir backups;
+        const ProgramFolder folder(dir.path());
+        fillFolder(folder);
+        const QString copy = backups.filePath(u"copia"_qs);
+        QCOMPARE(backup(copy, dir.path()).code, 0);
+        const QStringList backedUp = filesUnder(copy);
+
+        // Work after the backup: a new sheet, another carrier, an attachment gone, a save cut short.
+        {
+            ArchiveFile sheets = sheetArchive(folder);
+            QVERIFY(sheets.open());
+            QCOMPARE(sheets.append(sheetNumbered(u"4"_qs).bytes()), 4);
+            QVERIFY(sheets.write(1, sheetNumbered(u"X"_qs).bytes()));
+        }
+        QFile journal(folder.file(sheet::kArchiveName) + u"-journal"_qs);
+        QVERIFY(journal.open(QIODevice::ReadWrite) && journal.write("NVJRNL3\n") == 8);
+        journal.close();
+        writeFileBytes(folder.file(files::kSettings), "[Denominazione]\r\nVettore NCC=Bianchi\r\n");
+        QVERIFY(QFile::remove(folder.file(u"Documenti_Allegati/patente.pdf")));
+
+        // A damaged backup: refused, nothing changed.
+        const QString sheetsCopy = copy + u"/Navolta.pro"_qs;
+        QByteArray bytes = fileBytes(sheetsCopy);
+        bytes[100] = char(bytes[100] ^ 1);
+        writeFileBytes(sheetsCopy, bytes);
+        const QByteArray sheetsNow = fileBytes(folder.file(sheet::kArchiveName));
+        CliRun run = runCli({u"ripristina"_qs, copy, dir.path()});
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains("la copia \xc3\xa8 danneggiata, Navolta.pro non corrisponde"), run.err.constData());
+        QCOMPARE(fileBytes(folder.file(sheet::kArchiveName)), sheetsNow);
+        QVERIFY(journal.exists());
+
+        bytes[100] = char(bytes[100] ^ 1);
+        writeFileBytes(sheetsCopy, bytes);
+        run = runCli({u"ripristina"_qs, copy, dir.path()});
+        QVERIFY2(run.code == 0, run.err.constData());
+        QVERIFY(run.out.startsWith("Ripristino completato: 7 file da "));
+        for (const QString &file : backedUp) {
+            if (file != u"SHA256SUMS")
+                QCOMPARE(fileBytes(dir.filePath(file)), fileBytes(copy + u'/' + file));
+        }
+        QVERIFY(!journal.exists());
+        // The next opening leaves the restored archive exactly as the backup holds it.
+        ArchiveFile reopened = sheetArchive(folder);
+        QVERIFY(reopened.open());
+        reopened.close();
+        QCOMPARE(fileBytes(folder.file(sheet::kArchiveName)), fileBytes(sheetsCopy));
     }
 
     // A save killed halfway left its journal hot and its record torn: the copy holds the record as
@@ -138,7 +203,7 @@ private Q_SLOTS:
         }
         QFile journal(path + u"-journal"_qs);
         QVERIFY(journal.open(QIODevice::ReadWrite));
-        QCOMPARE(journal.write("NVJRNL2\n"), 8); // a retired journal made hot again, as a kill leaves it
+        QCOMPARE(journal.write("NVJRNL3\n"), 8); // a retired journal made hot again, as a kill leaves it
         journal.close();
         const qint64 half = ServiceSheetRecord::size() + ServiceSheetRecord::size() / 2;
         const QByteArray torn = before.first(half) + saved.sliced(half - ServiceSheetRecord::size());

@@ -50,7 +50,7 @@ void leaveJournalHot(const QString &drivers, bool torn)
     record.setText(driver::Field::Desc03, u"Carta di circolazione"_qs);
     QVERIFY(archive.write(1, record.bytes()));
     archive.close();
-    patch(drivers + u"-journal"_qs, 0, "NVJRNL2\n");
+    patch(drivers + u"-journal"_qs, 0, "NVJRNL3\n");
     if (torn) // the first half new, the rest as it was
         patch(drivers, DriverRecord::size() / 2, before.mid(DriverRecord::size() / 2));
 }
@@ -89,6 +89,19 @@ private Q_SLOTS:
         QTest::newRow("length byte")
             << u"length"_qs << 1
             << QByteArray("Danno: scheda 2, campo numero: lunghezza 200 oltre i 20 caratteri.");
+        QTest::newRow("journal name a folder")
+            << u"journal folder"_qs << 1
+            << QByteArray("Danno: il giornale Conducenti.pro-journal \xc3\xa8 una cartella: nessuna modifica a "
+                          "una scheda gi\xc3\xa0 in archivio pu\xc3\xb2 essere salvata.");
+        QTest::newRow("archive a dangling link")
+            << u"archive link"_qs << 1
+            << QByteArray("Conducenti.pro: non utilizzabile.\n  Danno: Conducenti.pro \xc3\xa8 un collegamento "
+                          "a un file che non esiste, non un archivio");
+        QTest::newRow("empty flag, a note")
+            << u"empty flag"_qs << 0 << QByteArray("Nota: scheda 1, campo trasferte: vuoto");
+        QTest::newRow("one document for two drivers, a note")
+            << u"shared"_qs << 0
+            << QByteArray("Nota: l'allegato \"patente \xc3\xa8.pdf\" \xc3\xa8 nominato da pi\xc3\xb9 schede: 1, 2.");
         QTest::newRow("same number, a note")
             << u"duplicate"_qs << 0
             << QByteArray("Nota: il numero \"1\" \xc3\xa8 in pi\xc3\xb9 schede: 1, 2.");
@@ -114,7 +127,21 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(folder.file(u"Documenti_Allegati/patente è.pdf")));
         else if (damage == u"length")
             patch(sheets, ServiceSheetRecord::size(), QByteArray(1, char(200)));
-        else if (damage == u"duplicate")
+        else if (damage == u"journal folder")
+            QVERIFY(QDir().mkdir(drivers + u"-journal"_qs));
+        else if (damage == u"archive link")
+            QVERIFY(QFile::remove(drivers) && QFile::link(dir.filePath(u"manca.pro"_qs), drivers));
+        else if (damage == u"empty flag")
+            patch(drivers, trasferte, shortString(""));
+        else if (damage == u"shared") {
+            ArchiveFile archive = driverArchive(folder);
+            DriverRecord d;
+            d.setText(driver::Field::Ferie, driver::kNo);
+            d.setText(driver::Field::Trasferte, driver::kNo);
+            d.setText(driver::Field::File01, u"patente è.pdf"_qs);
+            QVERIFY(archive.open());
+            QCOMPARE(archive.append(d.bytes()), 2);
+        } else if (damage == u"duplicate")
             patch(sheets, ServiceSheetRecord::size(), shortString("1"));
         const QByteArray sheetBytes = fileBytes(sheets);
         const QByteArray driverBytes = fileBytes(drivers);

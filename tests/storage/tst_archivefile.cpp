@@ -34,7 +34,7 @@ QByteArray hotJournalOfSave(const QString &path, const QByteArray &records)
             return {};
     }
     QFile journal(path + u"-journal"_qs);
-    if (!journal.open(QIODevice::ReadWrite) || journal.write("NVJRNL2\n") != 8 || !journal.seek(0))
+    if (!journal.open(QIODevice::ReadWrite) || journal.write("NVJRNL3\n") != 8 || !journal.seek(0))
         return {};
     return journal.readAll();
 }
@@ -255,7 +255,7 @@ private Q_SLOTS:
     {
         writeFileBytes(m_path, recordOf('a') + recordOf('b'));
         const QString journal = m_path + u"-journal"_qs;
-        writeFileBytes(journal, QByteArray("NVJRNL2\n") + QByteArray(30, '\x01'));
+        writeFileBytes(journal, QByteArray("NVJRNL3\n") + QByteArray(30, '\x01'));
         {
             ArchiveFile a(m_path, kSize);
             QVERIFY(a.open());
@@ -336,7 +336,7 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(m_path), seen);
 
         // A journal cut short never reached the archive: the records are read as they are.
-        writeFileBytes(journal, QByteArray("NVJRNL2\n") + QByteArray(30, '\x01'));
+        writeFileBytes(journal, QByteArray("NVJRNL3\n") + QByteArray(30, '\x01'));
         QCOMPARE(reader.openForReading(), ArchiveFile::Opened::Yes);
         QVERIFY(reader.read(2, seen));
         QCOMPARE(seen, recordOf('b'));
@@ -345,24 +345,31 @@ private Q_SLOTS:
     // A complete journal is applied only to the record it can have produced: a record that is a mix
     // of its two versions is put back; one wholly new (the save finished), or neither (a backup copy
     // restored over the archive), is left byte for byte as it stands. The journal is retired either way.
+    // A backup copied over the archive by hand a while after the save was cut short is left as copied,
+    // even when its record happens to be a mix of the journal's two versions.
     void journalRepairsOnlyItsOwnRecord_data()
     {
         QTest::addColumn<QByteArray>("found");
+        QTest::addColumn<bool>("copiedLater");
         QTest::addColumn<QByteArray>("expected");
         const QByteArray torn = recordOf('B').left(kSize / 2) + recordOf('b').mid(kSize / 2);
-        QTest::newRow("torn mid-save") << torn << recordOf('b');
-        QTest::newRow("not yet touched") << recordOf('b') << recordOf('b');
-        QTest::newRow("save finished") << recordOf('B') << recordOf('B');
-        QTest::newRow("restored backup") << recordOf('z') << recordOf('z');
+        QTest::newRow("torn mid-save") << torn << false << recordOf('b');
+        QTest::newRow("not yet touched") << recordOf('b') << false << recordOf('b');
+        QTest::newRow("save finished") << recordOf('B') << false << recordOf('B');
+        QTest::newRow("restored backup") << recordOf('z') << false << recordOf('z');
         const QByteArray partly = recordOf('b').left(kSize - 1) + 'z';
-        QTest::newRow("backup all but one byte the old one") << partly << partly;
+        QTest::newRow("backup all but one byte the old one") << partly << false << partly;
+        QTest::newRow("backup copied later, a mix of both") << torn << true << torn;
     }
     void journalRepairsOnlyItsOwnRecord()
     {
         QFETCH(QByteArray, found);
+        QFETCH(bool, copiedLater);
         QFETCH(QByteArray, expected);
         const QString journal = m_path + u"-journal"_qs;
         QVERIFY(!hotJournalOfSave(m_path, recordOf('a') + recordOf('b') + recordOf('c')).isEmpty());
+        if (copiedLater)
+            QTest::qWait(1500);
         writeFileBytes(m_path, recordOf('a') + found + recordOf('c'));
 
         ArchiveFile reader(m_path, kSize);
@@ -376,6 +383,22 @@ private Q_SLOTS:
         QVERIFY(a.open());
         QCOMPARE(fileBytes(m_path), recordOf('a') + expected + recordOf('c'));
         QVERIFY(fileBytes(journal).startsWith(QByteArray(8, '\0')));
+    }
+
+    // A save in place writes only over the record it expects; otherwise it hands back what is stored.
+    void replaceWritesOnlyOverTheExpectedRecord()
+    {
+        writeFileBytes(m_path, recordOf('a') + recordOf('b'));
+        ArchiveFile a(m_path, kSize);
+        QVERIFY(a.open());
+        QByteArray stored;
+        QCOMPARE(a.replace(2, recordOf('X'), recordOf('a'), stored), ArchiveFile::Replaced::Changed);
+        QCOMPARE(stored, recordOf('b'));
+        QCOMPARE(fileBytes(m_path), recordOf('a') + recordOf('b'));
+        QCOMPARE(a.replace(2, recordOf('X'), recordOf('b'), stored), ArchiveFile::Replaced::Yes);
+        QCOMPARE(stored, recordOf('X'));
+        QCOMPARE(fileBytes(m_path), recordOf('a') + recordOf('X'));
+        QCOMPARE(a.replace(3, recordOf('X'), recordOf('b'), stored), ArchiveFile::Replaced::Failed);
     }
 
     // Nothing is reached through a link: a save fails rather than write its journal into a linked
