@@ -207,12 +207,8 @@ TfrmAnagrafica::TfrmAnagrafica(ProgramFolder folder, QWidget *parent)
 
     buildSections(inner);
     buildCommands(inner);
-    m_unsaved = new UnsavedChanges(this, [this] { return save(); });
-    for (QLineEdit *b : m_boxes)
-        m_unsaved->watch(b);
-    m_unsaved->watch(txtProv);
-    m_unsaved->watch(chkFerie);
-    m_unsaved->watch(chkTrasferte);
+    m_unsaved = new UnsavedChanges(
+        this, [this] { return recordOnScreen().bytes(); }, [this] { return save(); });
 }
 
 void TfrmAnagrafica::buildSections(QWidget *inner)
@@ -408,8 +404,12 @@ QLineEdit *TfrmAnagrafica::box(Field field) const { return m_boxes[int(field)]; 
 
 void TfrmAnagrafica::newRecord()
 {
-    if (!m_unsaved->mayLeave())
-        return;
+    if (m_unsaved->mayLeave())
+        clearRecord();
+}
+
+void TfrmAnagrafica::clearRecord()
+{
     for (QLineEdit *b : m_boxes)
         putText(b, {});
     txtProv->setCurrentIndex(-1);
@@ -418,7 +418,7 @@ void TfrmAnagrafica::newRecord()
     for (QLabel *label : m_attachments)
         label->clear();
     lblPosizione->clear();
-    m_unsaved->forget();
+    m_unsaved->markShown();
     box(Field::Conducente)->setFocus();
 }
 
@@ -448,28 +448,25 @@ void TfrmAnagrafica::showRecord(qint64 position, const DriverRecord &record)
     for (int i = 0; i < int(m_attachments.size()); ++i)
         m_attachments[i]->setText(record.Record::text(int(Field::File01) + i));
     lblPosizione->setText(positionLabel(position));
-    m_unsaved->forget();
+    m_stored = record.bytes();
+    m_unsaved->markShown();
 }
 
-void TfrmAnagrafica::openChosen(qint64 position, const QByteArray &bytes)
+void TfrmAnagrafica::openChosen(qint64 position)
 {
-    if (m_unsaved->mayLeave())
+    if (!m_unsaved->mayLeave())
+        return;
+    // Read again: a Yes above may have saved this very driver since the list was made.
+    ArchiveFile archive = driverArchive(m_folder);
+    QByteArray bytes;
+    if (editing::read(this, archive, position, bytes))
         showRecord(position, DriverRecord(bytes));
 }
 
 void TfrmAnagrafica::attachFiles()
 {
-    const auto names = [this] {
-        QStringList texts;
-        for (const QLabel *label : m_attachments)
-            texts << label->text();
-        return texts;
-    };
-    const QStringList before = names();
-    TfrmAllegaCartella::openFromEditor(m_folder, m_attachments, this);
     // The attachments are part of the record: a change waits for Save like a typed one.
-    if (names() != before)
-        m_unsaved->markChanged();
+    TfrmAllegaCartella::openFromEditor(m_folder, m_attachments, lblPosizione->text().toLongLong(), this);
 }
 
 bool TfrmAnagrafica::save()
@@ -482,9 +479,12 @@ bool TfrmAnagrafica::save()
         }
     }
     ArchiveFile archive = driverArchive(m_folder);
-    if (!editing::save(this, archive, lblPosizione, recordOnScreen().bytes(), MessageType::Error))
+    if (!editing::save(this, archive, lblPosizione, recordOnScreen().bytes(), m_stored, MessageType::Error,
+                       [this](qint64 position, const QByteArray &bytes) {
+                           showRecord(position, DriverRecord(bytes));
+                       }))
         return false;
-    m_unsaved->forget();
+    m_unsaved->markShown();
     return true;
 }
 
@@ -531,8 +531,7 @@ void TfrmAnagrafica::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     // A record left unsaved on a No is gone with the window.
-    m_unsaved->forget();
-    newRecord();
+    clearRecord();
 }
 
 void TfrmAnagrafica::closeEvent(QCloseEvent *event)
@@ -553,7 +552,7 @@ report::ControlTexts TfrmAnagrafica::controlTexts() const
 void TfrmAnagrafica::showSummary(summaries::Summary kind)
 {
     SummaryWindow(
-        kind, m_folder, [this](qint64 position, const QByteArray &bytes) { openChosen(position, bytes); },
+        kind, m_folder, [this](qint64 position, const QByteArray &) { openChosen(position); },
         this)
         .exec();
 }
@@ -562,5 +561,5 @@ void TfrmAnagrafica::findDrivers()
 {
     SearchWindow::run(
         criteria::Search::Drivers, m_folder, u"anagrafica"_qs,
-        [this](qint64 position, const QByteArray &bytes) { openChosen(position, bytes); }, this);
+        [this](qint64 position, const QByteArray &) { openChosen(position); }, this);
 }

@@ -57,8 +57,10 @@ private:
     void findDrivers();
     DriverRecord recordOnScreen() const;
     void attachFiles();
-    // Shows a driver chosen in a list, once the one on screen may be left.
-    void openChosen(qint64 position, const QByteArray &bytes);
+    // Shows a driver chosen in a list, read afresh once the one on screen may be left.
+    void openChosen(qint64 position);
+    // Empties the screen for a new driver, without asking.
+    void clearRecord();
 
     ProgramFolder m_folder;
     std::array<QLineEdit *, int(driver::Field::Note) + 1> m_boxes{};
@@ -69,4 +71,6 @@ private:
     QLabel *lblPosizione = nullptr;
     InfoLine *panInfo = nullptr;
     UnsavedChanges *m_unsaved = nullptr;
+    // The record's bytes as shown or last saved: a save in place writes only over these.
+    QByteArray m_stored;
 };

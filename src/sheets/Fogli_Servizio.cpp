@@ -210,9 +210,7 @@ TfrmFogli_Servizio::TfrmFogli_Servizio(ProgramFolder folder, QWidget *parent)
 
     buildCommandBar(inner);
     buildFields(inner);
-    m_unsaved = new UnsavedChanges(this, [this] { return save(); });
-    for (QLineEdit *b : m_boxes)
-        m_unsaved->watch(b);
+    m_unsaved = new UnsavedChanges(this, [this] { return recordToCompare(); }, [this] { return save(); });
 }
 
 void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)
@@ -361,14 +359,18 @@ void TfrmFogli_Servizio::buildFields(QWidget *inner)
 
 void TfrmFogli_Servizio::newSheet()
 {
-    if (!m_unsaved->mayLeave())
-        return;
+    if (m_unsaved->mayLeave())
+        clearSheet();
+}
+
+void TfrmFogli_Servizio::clearSheet()
+{
     for (QLineEdit *b : m_boxes) {
         if (b != box(Field::Vettore))
             putText(b, {});
     }
     lblPosizione->clear();
-    m_unsaved->forget();
+    m_unsaved->markShown();
     box(Field::Numero)->setFocus();
 }
 
@@ -378,6 +380,15 @@ ServiceSheetRecord TfrmFogli_Servizio::recordOnScreen() const
     for (int f = 0; f < int(m_boxes.size()); ++f)
         record.Record::setText(f, m_boxes[f]->text());
     return record;
+}
+
+QByteArray TfrmFogli_Servizio::recordToCompare() const
+{
+    ServiceSheetRecord record = recordOnScreen();
+    // The carrier is remembered on closing anyway: typed alone into a new sheet it is nothing to save.
+    if (text::isBlank(lblPosizione->text()))
+        record.setText(Field::Vettore, {});
+    return record.bytes();
 }
 
 bool TfrmFogli_Servizio::save()
@@ -390,9 +401,12 @@ bool TfrmFogli_Servizio::save()
         }
     }
     ArchiveFile archive = sheetArchive(m_folder);
-    if (!editing::save(this, archive, lblPosizione, recordOnScreen().bytes(), MessageType::Warning))
+    if (!editing::save(this, archive, lblPosizione, recordOnScreen().bytes(), m_stored, MessageType::Warning,
+                       [this](qint64 position, const QByteArray &bytes) {
+                           showRecord(position, ServiceSheetRecord(bytes));
+                       }))
         return false;
-    m_unsaved->forget();
+    m_unsaved->markShown();
     return true;
 }
 
@@ -410,12 +424,18 @@ void TfrmFogli_Servizio::showRecord(qint64 position, const ServiceSheetRecord &r
     for (int f = 0; f < int(m_boxes.size()); ++f)
         putText(m_boxes[f], record.Record::text(f));
     lblPosizione->setText(positionLabel(position));
-    m_unsaved->forget();
+    m_stored = record.bytes();
+    m_unsaved->markShown();
 }
 
-void TfrmFogli_Servizio::openChosen(qint64 position, const QByteArray &bytes)
+void TfrmFogli_Servizio::openChosen(qint64 position)
 {
-    if (m_unsaved->mayLeave())
+    if (!m_unsaved->mayLeave())
+        return;
+    // Read again: a Yes above may have saved this very sheet since the list was made.
+    ArchiveFile archive = sheetArchive(m_folder);
+    QByteArray bytes;
+    if (editing::read(this, archive, position, bytes))
         showRecord(position, ServiceSheetRecord(bytes));
 }
 
@@ -427,9 +447,8 @@ void TfrmFogli_Servizio::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     // A sheet left unsaved on a No is gone with the window.
-    m_unsaved->forget();
     putText(box(Field::Vettore), IniProfile(m_folder.file(files::kSettings)).read(kIniSection, kIniKey));
-    newSheet();
+    clearSheet();
 }
 
 void TfrmFogli_Servizio::closeEvent(QCloseEvent *event)
@@ -466,15 +485,13 @@ void TfrmFogli_Servizio::importDriver(const DriverRecord &driver)
         {D::Conducente, Field::Conducente}, {D::CodFisc, Field::CodFisc}, {D::Targa, Field::Targa}};
     for (const auto &[from, to] : copied)
         putText(box(to), driver.text(from));
-    // The user's own choice changed the sheet, though no key was typed.
-    m_unsaved->markChanged();
 }
 
 void TfrmFogli_Servizio::showOpenSheets()
 {
     SummaryWindow(
         summaries::Summary::FogliAperti, m_folder,
-        [this](qint64 position, const QByteArray &bytes) { openChosen(position, bytes); }, this)
+        [this](qint64 position, const QByteArray &) { openChosen(position); }, this)
         .exec();
 }
 
@@ -482,7 +499,7 @@ void TfrmFogli_Servizio::findSheets()
 {
     SearchWindow::run(
         criteria::Search::Sheets, m_folder, u"fogli_servizio"_qs,
-        [this](qint64 position, const QByteArray &bytes) { openChosen(position, bytes); }, this);
+        [this](qint64 position, const QByteArray &) { openChosen(position); }, this);
 }
 
 void TfrmFogli_Servizio::findDriverToImport()

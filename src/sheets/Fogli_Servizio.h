@@ -61,12 +61,18 @@ private:
     void buildCommandBar(QWidget *inner);
     void buildFields(QWidget *inner);
     ServiceSheetRecord recordOnScreen() const;
+    // The record on screen as the unsaved-changes question compares it.
+    QByteArray recordToCompare() const;
     // Shows a sheet chosen in a list, once the one on screen may be left.
-    void openChosen(qint64 position, const QByteArray &bytes);
+    void openChosen(qint64 position);
+    // Empties the screen for a new sheet, keeping the carrier, without asking.
+    void clearSheet();
 
     ProgramFolder m_folder;
     std::array<QLineEdit *, sheet::kFields.size()> m_boxes{};
     QLabel *lblPosizione = nullptr;
     InfoLine *panInfo = nullptr;
     UnsavedChanges *m_unsaved = nullptr;
+    // The record's bytes as shown or last saved: a save in place writes only over these.
+    QByteArray m_stored;
 };

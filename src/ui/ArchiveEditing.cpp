@@ -27,43 +27,82 @@ report::ControlTexts controlTexts(const RecordLayout &layout, const QLineEdit *c
     return texts;
 }
 
-bool save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record,
-          MessageType failure)
+QString changedElsewhereQuestion()
+{
+    return u"La scheda è stata modificata da un'altra postazione dopo che è stata aperta. Sovrascriverla "
+           u"con i dati a schermo?"_qs;
+}
+
+bool save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record, QByteArray &shown,
+          MessageType failure, const std::function<void(qint64, const QByteArray &)> &show)
 {
     if (!archive.open()) {
         report(parent, failure, ArchiveFile::accessMessage());
         return false;
     }
-    const QString shown = text::trimmed(position->text());
-    if (shown.isEmpty()) {
+    const QString label = text::trimmed(position->text());
+    if (label.isEmpty()) {
         const qint64 appended = archive.append(record);
         archive.close();
         if (appended == 0) {
             report(parent, failure, ArchiveFile::accessMessage());
             return false;
         }
+        shown = record;
         position->setText(positionLabel(appended));
         MessageBox::information(parent, u"La scheda corrente è stata inserita in archivio."_qs);
         return true;
     }
-    const qint64 at = shown.toLongLong();
+    const qint64 at = label.toLongLong();
     if (at < 1 || at > archive.count()) {
         archive.close();
         MessageBox::error(
             parent, u"Attenzione: la scheda n. %1 non è più presente in archivio, che nel frattempo "
-                    u"è stato sostituito o ridotto.\r\n\r\nLa scheda non è stata salvata."_qs.arg(shown));
+                    u"è stato sostituito o ridotto.\r\n\r\nLa scheda non è stata salvata."_qs.arg(label));
         return false;
     }
-    const bool written = archive.write(at, record);
-    archive.close();
-    if (!written) {
-        report(parent, failure, ArchiveFile::accessMessage());
-        return false;
+    // Written only over the record as it was shown: another program's save meanwhile is never lost
+    // without the user's say.
+    QByteArray expected = shown;
+    for (;;) {
+        QByteArray stored;
+        const ArchiveFile::Replaced replaced = archive.replace(at, record, expected, stored);
+        archive.close();
+        if (replaced == ArchiveFile::Replaced::Failed) {
+            report(parent, failure, ArchiveFile::accessMessage());
+            return false;
+        }
+        if (replaced == ArchiveFile::Replaced::Yes)
+            break;
+        switch (MessageBox::ask(parent, changedElsewhereQuestion())) {
+        case Answer::Yes:
+            expected = stored;
+            break;
+        case Answer::No:
+            show(at, stored);
+            return false;
+        case Answer::Cancel:
+            return false;
+        }
+        if (!archive.open()) {
+            report(parent, failure, ArchiveFile::accessMessage());
+            return false;
+        }
     }
+    shown = record;
     position->setText(positionLabel(at));
     MessageBox::information(
         parent, u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_qs);
     return true;
+}
+
+bool read(QWidget *parent, ArchiveFile &archive, qint64 position, QByteArray &bytes)
+{
+    const bool read = archive.open() && archive.read(position, bytes);
+    archive.close();
+    if (!read)
+        MessageBox::error(parent, ArchiveFile::accessMessage());
+    return read;
 }
 
 void browse(QWidget *parent, ArchiveFile &archive, QLabel *position, BrowseCommand command,

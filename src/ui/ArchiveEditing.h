@@ -20,9 +20,18 @@ namespace editing {
 // Overwrites the record at the label's position, or appends it and puts its position in the label;
 // then tells the user. A file failure shows the access message as `failure`; a position past the
 // end of the archive (replaced by a shorter one meanwhile) is refused rather than leaving a gap.
-// True when the record was stored.
-bool save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record,
-          MessageType failure);
+// `shown` holds the bytes of the record as the editor showed or last saved it: a save in place writes
+// only over those. When another program saved the record meanwhile, the user is asked: Yes writes
+// the screen's record, No puts the stored one on screen through `show` (the edits are dropped),
+// Cancel changes nothing. On success `shown` becomes the record written. True when it was stored.
+bool save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record, QByteArray &shown,
+          MessageType failure, const std::function<void(qint64, const QByteArray &)> &show);
+
+QString changedElsewhereQuestion();
+
+// Reads record P afresh, so what a list found a while ago is not shown after a save in between.
+// Shows the access message when it cannot.
+bool read(QWidget *parent, ArchiveFile &archive, qint64 position, QByteArray &bytes);
 
 // One browsing arrow: shows the record it leads to through `show`, or says the archive is empty.
 // Before another record replaces the one on screen, `mayLeave` decides whether it may (it may save

@@ -2,28 +2,9 @@
 
 #include "ui/MessageBox.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-
-UnsavedChanges::UnsavedChanges(QWidget *editor, std::function<bool()> save)
-    : QObject(editor), m_editor(editor), m_save(std::move(save))
+UnsavedChanges::UnsavedChanges(QWidget *editor, std::function<QByteArray()> screen, std::function<bool()> save)
+    : QObject(editor), m_editor(editor), m_screen(std::move(screen)), m_save(std::move(save))
 {
-}
-
-void UnsavedChanges::watch(QLineEdit *box)
-{
-    connect(box, &QLineEdit::textEdited, this, &UnsavedChanges::markChanged);
-}
-
-void UnsavedChanges::watch(QCheckBox *check)
-{
-    connect(check, &QCheckBox::clicked, this, &UnsavedChanges::markChanged);
-}
-
-void UnsavedChanges::watch(QComboBox *list)
-{
-    connect(list, &QComboBox::activated, this, &UnsavedChanges::markChanged);
 }
 
 QString UnsavedChanges::question()
@@ -33,7 +14,7 @@ QString UnsavedChanges::question()
 
 bool UnsavedChanges::mayLeave()
 {
-    if (!m_changed)
+    if (!changed())
         return true;
     switch (MessageBox::ask(m_editor, question())) {
     case Answer::Yes:

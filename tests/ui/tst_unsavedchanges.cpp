@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "GuiHelpers.h"
 #include "RecordingMessageBox.h"
 #include "WindowHelpers.h"
@@ -6,9 +7,12 @@
 #include "sheets/Fogli_Servizio.h"
 #include "storage/Archives.h"
 #include "storage/IniProfile.h"
+#include "ui/ArchiveEditing.h"
 #include "ui/Look.h"
 #include "ui/UnsavedChanges.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <memory>
@@ -86,19 +90,44 @@ class TestUnsavedChanges : public QObject
         QCOMPARE(position(), u"2"_qs);
     }
 
-    // Opens a list or search window and double-clicks the third record's entry.
-    void chooseThirdIn(const char *opener)
+    // Opens a list or search window and double-clicks the entry of the record shown with `key`.
+    void chooseIn(const char *opener, const QString &key)
     {
-        withWindow(m_editor.get(), opener, [this](QDialog *d) {
+        withWindow(m_editor.get(), opener, [key](QDialog *d) {
             if (auto *search = child<QPushButton>(d, "btnCerca"))
                 QTest::mouseClick(search, Qt::LeftButton);
             const QStringList lines = entries(d);
-            const QString third = m_sheets ? u"N-333"_qs : u"Tre Mario"_qs;
             const auto row = std::find_if(lines.begin(), lines.end(),
-                                          [&](const QString &line) { return line.contains(third); });
+                                          [&](const QString &line) { return line.contains(key); });
             QVERIFY(row != lines.end());
             doubleClickRow(d, int(row - lines.begin()));
         });
+    }
+    void chooseThirdIn(const char *opener) { chooseIn(opener, m_sheets ? u"N-333"_qs : u"Tre Mario"_qs); }
+
+    // Saves record 2 as another copy of the program would, from another process: `value` in the
+    // box the test types into.
+    void saveFromAnotherCopy(const QString &value)
+    {
+        const QString path = archivePath();
+        const bool sheets = m_sheets;
+        QCOMPARE(runInChild([&] {
+                     const int size = sheets ? 2716 : 3206;
+                     ArchiveFile other(path, size);
+                     QByteArray bytes;
+                     if (!other.open() || !other.read(2, bytes))
+                         return 1;
+                     Record record(sheets ? sheet::kLayout : driver::kLayout, bytes);
+                     record.setText(sheets ? int(S::Committente) : int(D::Marca), value);
+                     return other.write(2, record.bytes()) ? 0 : 2;
+                 }),
+                 0);
+    }
+    QString storedSecond() const
+    {
+        const int size = m_sheets ? 2716 : 3206;
+        const Record record(m_sheets ? sheet::kLayout : driver::kLayout, fileBytes(archivePath()).mid(size, size));
+        return record.text(m_sheets ? int(S::Committente) : int(D::Marca));
     }
 
 private Q_SLOTS:
@@ -215,6 +244,140 @@ private Q_SLOTS:
         }
         if (s == Scene::YesRefused)
             QCOMPARE(m_messages->shown.value(1).type, MessageType::Warning);
+    }
+
+    // The question compares the screen with the record shown, by Save's rules: what Save would store
+    // unchanged is no change, however it was typed.
+    void noQuestionWhenNothingWouldChange_data()
+    {
+        QTest::addColumn<bool>("sheets");
+        QTest::addColumn<QString>("edit");
+        for (const bool sheets : {true, false}) {
+            for (const char *edit : {"typed and deleted", "trailing blank", "leading blank"})
+                QTest::addRow("%s, %s", sheets ? "sheets" : "drivers", edit) << sheets << QString::fromLatin1(edit);
+        }
+        QTest::newRow("drivers, In ferie clicked twice") << false << u"flag twice"_qs;
+        QTest::newRow("drivers, same province again") << false << u"same province"_qs;
+        QTest::newRow("sheets, new sheet with only the carrier") << true << u"carrier on a new sheet"_qs;
+    }
+    void noQuestionWhenNothingWouldChange()
+    {
+        QFETCH(bool, sheets);
+        QFETCH(QString, edit);
+        m_sheets = sheets;
+        openOnSecondRecord();
+        auto *anagrafica = qobject_cast<TfrmAnagrafica *>(m_editor.get());
+        if (edit == u"typed and deleted") {
+            edited()->end(false);
+            typeInto(edited(), u"Q"_qs);
+            QTest::keyClick(edited(), Qt::Key_Backspace);
+        } else if (edit == u"trailing blank") {
+            edited()->end(false);
+            typeInto(edited(), u"  "_qs);
+        } else if (edit == u"leading blank") {
+            edited()->home(false);
+            typeInto(edited(), u" "_qs);
+        } else if (edit == u"flag twice") {
+            click(child<QCheckBox>(m_editor.get(), "chkFerie"));
+            click(child<QCheckBox>(m_editor.get(), "chkFerie"));
+        } else if (edit == u"same province") {
+            QComboBox *prov = anagrafica->province();
+            prov->setCurrentIndex(prov->findText(u"RM"_qs));
+            click(child<Picture>(m_editor.get(), "cmdSalva"));
+            QCOMPARE(m_messages->take(), QStringList{said::kUpdated});
+            prov->setCurrentIndex(prov->findText(u"MI"_qs));
+            prov->setCurrentIndex(prov->findText(u"RM"_qs));
+        } else {
+            click(child<Picture>(m_editor.get(), "cmdNuovo"));
+            typeInto(child<QLineEdit>(m_editor.get(), "txtVettore"), u"NCC Blu"_qs);
+        }
+        QVERIFY(edited()->text() != QString() || edit == u"carrier on a new sheet");
+        const QByteArray before = fileBytes(archivePath());
+        click(child<Picture>(m_editor.get(), "cmdEsci"));
+        QCOMPARE(m_messages->take(), QStringList());
+        QVERIFY(!m_editor->isVisible());
+        QCOMPARE(fileBytes(archivePath()), before);
+    }
+
+    // A list or search read the record before the question; after Sì saved it, the screen shows the
+    // record as now stored, and a later Save keeps the edit.
+    void yesBeforeAListChoiceShowsTheSavedRecord_data()
+    {
+        QTest::addColumn<bool>("sheets");
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("sheets, open sheets") << true << u"cmdFogliAperti"_qs;
+        QTest::newRow("sheets, search") << true << u"cmdTrova"_qs;
+        QTest::newRow("drivers, in service") << false << u"cmdServizio"_qs;
+        QTest::newRow("drivers, search") << false << u"cmdTrova"_qs;
+    }
+    void yesBeforeAListChoiceShowsTheSavedRecord()
+    {
+        QFETCH(bool, sheets);
+        QFETCH(QString, opener);
+        m_sheets = sheets;
+        openOnSecondRecord();
+        edited()->end(false);
+        typeInto(edited(), u"Z"_qs);
+        const QString changed = sheets ? u"VerdiZ"_qs : u"FiatZ"_qs;
+        m_messages->choices << Answer::Yes;
+        chooseIn(opener.toLatin1().constData(), sheets ? u"N-222"_qs : u"Due Mario"_qs);
+        QCOMPARE(m_messages->take(), (QStringList{UnsavedChanges::question(), said::kUpdated}));
+        QCOMPARE(position(), u"2"_qs);
+        QCOMPARE(edited()->text(), changed);
+        click(child<Picture>(m_editor.get(), "cmdSalva"));
+        QCOMPARE(m_messages->take(), QStringList{said::kUpdated});
+        QCOMPARE(storedSecond(), changed);
+    }
+
+    // Another copy of the program saved the record after this one showed it: Save asks before
+    // overwriting. Sì writes the screen, No shows the stored record, Annulla changes nothing.
+    void saveAfterAnotherCopySaved_data()
+    {
+        QTest::addColumn<bool>("sheets");
+        QTest::addColumn<int>("answer");
+        for (const bool sheets : {true, false}) {
+            for (const auto &[answer, name] : {std::pair{Answer::Yes, "yes"}, std::pair{Answer::No, "no"},
+                                               std::pair{Answer::Cancel, "cancel"}})
+                QTest::addRow("%s, %s", sheets ? "sheets" : "drivers", name) << sheets << int(answer);
+        }
+    }
+    void saveAfterAnotherCopySaved()
+    {
+        QFETCH(bool, sheets);
+        QFETCH(int, answer);
+        m_sheets = sheets;
+        openOnSecondRecord();
+        saveFromAnotherCopy(u"Altrove"_qs);
+        edited()->end(false);
+        typeInto(edited(), u"Z"_qs);
+        const QString mine = sheets ? u"VerdiZ"_qs : u"FiatZ"_qs;
+        m_messages->choices << Answer(answer);
+        click(child<Picture>(m_editor.get(), "cmdSalva"));
+        QCOMPARE(m_messages->shown.value(0).type, MessageType::Confirmation);
+        QCOMPARE(m_messages->shown.value(0).text, editing::changedElsewhereQuestion());
+        QCOMPARE(m_messages->shown.value(0).text,
+                 u"La scheda è stata modificata da un'altra postazione dopo che è stata aperta. "
+                 u"Sovrascriverla con i dati a schermo?"_qs);
+        m_messages->take();
+        switch (Answer(answer)) {
+        case Answer::Yes:
+            QCOMPARE(storedSecond(), mine);
+            QCOMPARE(edited()->text(), mine);
+            break;
+        case Answer::No:
+            QCOMPARE(storedSecond(), u"Altrove"_qs);
+            QCOMPARE(edited()->text(), u"Altrove"_qs);
+            break;
+        case Answer::Cancel:
+            QCOMPARE(storedSecond(), u"Altrove"_qs);
+            QCOMPARE(edited()->text(), mine);
+            break;
+        }
+        QCOMPARE(position(), u"2"_qs);
+        // What is on screen now counts as unsaved only after Annulla.
+        click(child<Picture>(m_editor.get(), "cmdNuovo"));
+        QCOMPARE(m_messages->take(),
+                 Answer(answer) == Answer::Cancel ? QStringList{UnsavedChanges::question()} : QStringList());
     }
 
     // Filling boxes is the program's doing: a shown record, a new one, the remembered carrier, an
