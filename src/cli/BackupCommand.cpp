@@ -261,6 +261,45 @@ bool copyFolder(Backup &backup, const QString &from, const QString &relative, co
     return true;
 }
 
+// Why the backup may not go to `root`, or empty. A folder under a data file's name (the journal's,
+// say) would make every later save fail; one inside the attachment folder, however reached, would
+// copy itself into itself without end.
+QString refusedDestination(const QString &root, const ProgramFolder &folder)
+{
+    const QString name = QFileInfo(root).fileName();
+    if (files::isDataFileName(name))
+        return root + u" ha il nome di un file della cartella del programma: indicare un'altra cartella"_qs;
+    struct Own
+    {
+        QString path;
+        struct stat st;
+    };
+    QList<Own> own;
+    QStringList names = files::dataFileNames();
+    names << QString::fromUtf16(files::kAttachments);
+    for (const QString &n : std::as_const(names)) {
+        Own o{folder.file(n), {}};
+        if (::stat(QFile::encodeName(o.path).constData(), &o.st) == 0)
+            own << o;
+    }
+    // Every folder the new one would lie in, links resolved.
+    for (QString at = QFileInfo(QFileInfo(root).absolutePath()).canonicalFilePath(); !at.isEmpty();) {
+        struct stat st
+        {
+        };
+        if (::stat(QFile::encodeName(at).constData(), &st) == 0) {
+            for (const Own &o : std::as_const(own)) {
+                if (o.st.st_dev == st.st_dev && o.st.st_ino == st.st_ino)
+                    return root + u" sarebbe dentro "_qs + o.path +
+                           u", che la copia stessa deve copiare: indicare un'altra cartella"_qs;
+            }
+        }
+        const QString up = QFileInfo(at).absolutePath();
+        at = up == at ? QString() : up;
+    }
+    return {};
+}
+
 } // namespace
 
 int backupCommand(const QStringList &args)
@@ -271,6 +310,10 @@ int backupCommand(const QStringList &args)
     if (!folderExists(folder.path()))
         return 1;
     const QString root = QFileInfo(args[0]).absoluteFilePath();
+    if (const QString refused = refusedDestination(root, folder); !refused.isEmpty()) {
+        printErr(u"Copia non riuscita: "_qs + refused + u'.');
+        return 1;
+    }
     Backup backup(root);
     if (!backup.create()) {
         printErr(u"Copia non riuscita: "_qs + backup.failure() + u'.');

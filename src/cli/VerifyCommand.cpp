@@ -10,6 +10,7 @@
 #include <QMap>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace cli {
 
@@ -38,6 +39,35 @@ void print(const QString &line) { std::fputs((line + u'\n').toUtf8().constData()
 
 QString quoted(QByteArrayView cp1252) { return u'"' + cp1252::decode(cp1252) + u'"'; }
 
+// What stands under a name the program must open as a plain file, when it cannot: empty when the
+// name is free, a regular file, or (where links are followed) a link to one.
+QString unusable(const QString &path, bool linkFollowed)
+{
+    struct stat st
+    {
+    };
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISLNK(st.st_mode)) {
+        if (::stat(name.constData(), &st) != 0)
+            return u"un collegamento a un file che non esiste"_qs;
+        if (linkFollowed && S_ISREG(st.st_mode))
+            return {};
+        if (!linkFollowed)
+            return u"un collegamento"_qs;
+    }
+    return S_ISDIR(st.st_mode) ? u"una cartella"_qs : u"un file speciale (FIFO, dispositivo o socket)"_qs;
+}
+
+QString positionsText(const QList<qint64> &positions)
+{
+    QStringList texts;
+    for (const qint64 p : positions)
+        texts << QString::number(p);
+    return texts.join(u", "_qs);
+}
+
 class Report
 {
 public:
@@ -63,6 +93,18 @@ bool verify(const Checks &checks, const ProgramFolder &folder, Report &report)
     QHash<QByteArray, qint64> firstWithNumber;
     QMap<QByteArray, QList<qint64>> sameNumber;
     QStringList damages;
+    QStringList notes;
+    QMap<QString, QList<qint64>> attachedBy;
+    // A name the program cannot open as a file fails every save, though nothing can be read to tell.
+    const QString journal = QFileInfo(archive.journalPath()).fileName();
+    if (const QString what = unusable(archive.path(), true); !what.isEmpty()) {
+        print(name + u": non utilizzabile."_qs);
+        report.damage(name + u" è "_qs + what + u", non un archivio: nessuna scheda può essere letta o salvata."_qs);
+        return true;
+    }
+    if (const QString what = unusable(archive.journalPath(), false); !what.isEmpty())
+        damages << u"il giornale "_qs + journal + u" è "_qs + what +
+                       u": nessuna modifica a una scheda già in archivio può essere salvata"_qs;
     const bool read = scanArchive(archive, [&](qint64 position, QByteArrayView record) {
         const QString where = u"scheda "_qs + QString::number(position) + u", campo "_qs;
         for (int f = 0; f < layout.fieldCount(); ++f) {
@@ -74,7 +116,10 @@ bool verify(const Checks &checks, const ProgramFolder &folder, Report &report)
         }
         for (const int f : checks.flags) {
             const QByteArrayView flag = layout.rawField(record, f);
-            if (flag != QByteArrayView(driver::kYesStored) && flag != QByteArrayView(driver::kNoStored))
+            if (flag.isEmpty())
+                notes << where + QLatin1StringView(layout.field(f).name) +
+                             u": vuoto (né \"Sì\" né \"No\"), come lo lascia un archivio scritto altrove"_qs;
+            else if (flag != QByteArrayView(driver::kYesStored) && flag != QByteArrayView(driver::kNoStored))
                 damages << where + QLatin1StringView(layout.field(f).name) + u": "_qs + quoted(flag) +
                                u" invece di \"Sì\" o \"No\""_qs;
         }
@@ -82,6 +127,8 @@ bool verify(const Checks &checks, const ProgramFolder &folder, Report &report)
             const QString file = text::trimmed(cp1252::decode(layout.rawField(record, f)));
             if (file.isEmpty())
                 continue;
+            if (QList<qint64> &by = attachedBy[file]; by.isEmpty() || by.last() != position)
+                by << position;
             if (!files::isBareName(file) || !QFileInfo(attachmentFolder + u'/' + file).isFile())
                 damages << where + QLatin1StringView(layout.field(f).name) + u": l'allegato \""_qs + file +
                                u"\" manca da "_qs + QString::fromUtf16(files::kAttachments);
@@ -112,7 +159,6 @@ bool verify(const Checks &checks, const ProgramFolder &folder, Report &report)
     // Only a record the journal finds half written is damage; a journal whose save finished, or
     // one of another file, is merely set aside by the next opening.
     qint64 torn = 0;
-    const QString journal = QFileInfo(archive.journalPath()).fileName();
     if (archive.pendingRepair(torn) && torn > 0)
         report.damage(u"il giornale "_qs + journal +
                       u" contiene ancora un salvataggio non concluso della scheda "_qs +
@@ -123,12 +169,16 @@ bool verify(const Checks &checks, const ProgramFolder &folder, Report &report)
             u" non è stato chiuso, ma non ha nulla da riparare (la prossima apertura lo mette da parte)."_qs);
     for (const QString &damage : std::as_const(damages))
         report.damage(damage + u'.');
-    for (auto same = sameNumber.cbegin(); same != sameNumber.cend(); ++same) {
-        QStringList positions;
-        for (const qint64 p : same.value())
-            positions << QString::number(p);
+    for (const QString &note : std::as_const(notes))
+        report.note(note + u'.');
+    for (auto same = sameNumber.cbegin(); same != sameNumber.cend(); ++same)
         report.note(u"il numero "_qs + quoted(same.key()) + u" è in più schede: "_qs +
-                    positions.join(u", "_qs) + u'.');
+                    positionsText(same.value()) + u'.');
+    // One copy named by two drivers: replacing it for one would change the other's document.
+    for (auto by = attachedBy.cbegin(); by != attachedBy.cend(); ++by) {
+        if (by.value().size() > 1)
+            report.note(u"l'allegato \""_qs + by.key() + u"\" è nominato da più schede: "_qs +
+                        positionsText(by.value()) + u'.');
     }
     return true;
 }

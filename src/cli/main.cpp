@@ -4,6 +4,7 @@
 #include "cli/ExportCommand.h"
 #include "cli/PdfCommands.h"
 #include "cli/Reading.h"
+#include "cli/RestoreCommand.h"
 #include "cli/SearchCommands.h"
 #include "cli/VerifyCommand.h"
 #include "reports/Report.h"
@@ -52,6 +53,9 @@ void printUsage(std::FILE *to)
                "  navolta-cli backup DESTINAZIONE [CARTELLA]\n"
                "      copia archivi, file INI, password, allegati ed esportazioni nella cartella\n"
                "      nuova DESTINAZIONE, con SHA256SUMS, e rilegge la copia per verificarla\n"
+               "  navolta-cli ripristina BACKUP [CARTELLA]\n"
+               "      controlla la copia BACKUP con il suo SHA256SUMS e rimette ogni suo file nella\n"
+               "      cartella, con gli archivi bloccati contro i salvataggi nel frattempo\n"
                "  navolta-cli verifica [CARTELLA]\n"
                "      controlla gli archivi senza modificarli: esce con 0 se integri, 1 se danneggiati\n"
                "  navolta-cli --version\n"
@@ -226,6 +230,7 @@ int main(int argc, char *argv[])
     for (const auto &[name, run] :
          {std::pair{u"riepilogo", &cli::summaryCommand}, std::pair{u"cerca", &cli::searchCommand},
           std::pair{u"export", &exportCommand}, std::pair{u"backup", &cli::backupCommand},
+          std::pair{u"ripristina", &cli::restoreCommand},
           std::pair{u"verifica", &cli::verifyCommand}}) {
         if (command == QStringView(name)) {
             const int code = run(args);

@@ -1,6 +1,7 @@
 #include "drivers/AllegaCartella.h"
 
 #include "app/OpenURL.h"
+#include "storage/Archives.h"
 #include "storage/Cp1252.h"
 #include "storage/RegularFile.h"
 #include "storage/Text.h"
@@ -57,6 +58,38 @@ bool copyWhole(const QString &from, const QString &to)
                                     [&source](QIODevice &out) { return regularfile::copyAll(source, out); });
 }
 
+QSet<QString> namedByOtherDrivers(const ProgramFolder &folder, qint64 except)
+{
+    QSet<QString> names;
+    ArchiveFile archive = driverArchive(folder);
+    if (archive.openForReading() != ArchiveFile::Opened::Yes)
+        return names;
+    archive.forEach([&](qint64 position, QByteArrayView bytes) {
+        if (position != except) {
+            const DriverRecord record{bytes.toByteArray()};
+            for (const driver::Field f : {driver::Field::File01, driver::Field::File02, driver::Field::File03}) {
+                if (const QString name = record.text(f); !name.isEmpty())
+                    names.insert(name);
+            }
+        }
+        return true;
+    });
+    return names;
+}
+
+QString freeName(const QString &folder, const QString &name, const QSet<QString> &taken)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype extension = dot > 0 && name.size() - dot <= kLongestKeptExtension ? name.size() - dot : 0;
+    for (int n = 2;; ++n) {
+        const QString suffix = u" (%1)"_qs.arg(n) + name.right(extension);
+        const QString candidate = name.left(qMin(name.size() - extension, kNameCapacity - suffix.size())) + suffix;
+        if (!taken.contains(candidate) &&
+            regularfile::lookAt(folder + u'/' + candidate) == regularfile::Target::Missing)
+            return candidate;
+    }
+}
+
 } // namespace attachments
 
 namespace {
@@ -74,9 +107,10 @@ QString numbered(const char16_t *prefix, int n)
 
 } // namespace
 
-TfrmAllegaCartella::TfrmAllegaCartella(ProgramFolder folder, EditorLabels editor, QWidget *parent)
+TfrmAllegaCartella::TfrmAllegaCartella(ProgramFolder folder, EditorLabels editor, QWidget *parent,
+                                       qint64 ownRecord)
     : FixedDialog(u" Allega file"_qs, kClientSize, parent), lblMemory(new QLabel(this)),
-      m_folder(std::move(folder)), m_editor(editor)
+      m_folder(std::move(folder)), m_editor(editor), m_ownRecord(ownRecord)
 {
     setObjectName(u"frmAllegaCartella"_qs);
     lblMemory->setObjectName(u"lblMemory"_qs);
@@ -150,9 +184,9 @@ TfrmAllegaCartella::TfrmAllegaCartella(ProgramFolder folder, EditorLabels editor
 }
 
 void TfrmAllegaCartella::openFromEditor(const ProgramFolder &folder, const EditorLabels &editor,
-                                        QWidget *parent)
+                                        qint64 ownRecord, QWidget *parent)
 {
-    TfrmAllegaCartella window(folder, editor, parent);
+    TfrmAllegaCartella window(folder, editor, parent, ownRecord);
     window.lblMemory->setText(kCaller);
     window.loadFromEditor();
     window.exec();
@@ -194,6 +228,23 @@ void TfrmAllegaCartella::browse(int slot)
     }
     const bool alreadyThere = standing == regularfile::Target::Regular &&
                               target.canonicalFilePath() == QFileInfo(chosen).canonicalFilePath();
+    // Scanners give every file the same name: another driver's document is never replaced.
+    if (!alreadyThere && standing == regularfile::Target::Regular) {
+        const QSet<QString> others = attachments::namedByOtherDrivers(m_folder, m_ownRecord);
+        if (others.contains(name)) {
+            const QString free = attachments::freeName(folder, name, others);
+            if (!attachments::copyWhole(chosen, folder + u'/' + free)) {
+                failed();
+                return;
+            }
+            m_files[slot]->setText(free);
+            MessageBox::information(
+                this, u"Nella cartella dei documenti allegati è già presente un file con lo stesso nome, "
+                      u"allegato alla scheda di un altro conducente.\r\n\r\nIl file è stato allegato con il "
+                      u"nome \"%1\"."_qs.arg(free));
+            return;
+        }
+    }
     if (!alreadyThere && standing == regularfile::Target::Regular) {
         if (!MessageBox::confirm(
                 this, u"Attenzione: nella cartella dei documenti allegati è presente un file con lo "

@@ -3,6 +3,8 @@
 #include "storage/ProgramFolder.h"
 #include "ui/Look.h"
 
+#include <QSet>
+
 #include <array>
 
 class QLabel;
@@ -24,6 +26,14 @@ using files::isBareName;
 // complete.
 bool copyWhole(const QString &from, const QString &to);
 
+// The document names the drivers' records hold, every record's but the one at `except` (0: none).
+// An archive that cannot be read names nothing.
+QSet<QString> namedByOtherDrivers(const ProgramFolder &folder, qint64 except);
+
+// The first of "name (2).ext", "name (3).ext", ... that is neither in `folder` nor in `taken`, kept
+// within what a record stores.
+QString freeName(const QString &folder, const QString &name, const QSet<QString> &taken);
+
 } // namespace attachments
 
 // "Allega file": the three attachment slots of the driver on the editor's screen. Browsing copies a
@@ -35,10 +45,12 @@ public:
     // The editor's invisible labels, in record order: lblFile01-03, then lblDesc01-03.
     using EditorLabels = std::array<QLabel *, 6>;
 
-    TfrmAllegaCartella(ProgramFolder folder, EditorLabels editor, QWidget *parent);
+    // `ownRecord`: the position of the driver on the editor's screen, 0 for one not yet stored.
+    TfrmAllegaCartella(ProgramFolder folder, EditorLabels editor, QWidget *parent, qint64 ownRecord = 0);
 
     // What the editor's "Allega file" does: opens the window on the editor's slots, modally.
-    static void openFromEditor(const ProgramFolder &folder, const EditorLabels &editor, QWidget *parent);
+    static void openFromEditor(const ProgramFolder &folder, const EditorLabels &editor, qint64 ownRecord,
+                               QWidget *parent);
 
     // Copies the editor's labels, trimmed, into the boxes.
     void loadFromEditor();
@@ -54,6 +66,7 @@ public:
 private:
     ProgramFolder m_folder;
     EditorLabels m_editor;
+    qint64 m_ownRecord;
     std::array<QLineEdit *, 3> m_files{};
     std::array<QLineEdit *, 3> m_descriptions{};
     std::array<QPushButton *, 3> m_open{};

@@ -107,7 +107,8 @@ private:
     int m_fd;
 };
 
-// 0 for a missing name, the file's mode for a regular file; -1 with errno set for anything else.
+// 0 for a missing name, the file's mode for a regular file this user may write; -1 with errno set
+// for anything else.
 int replaceableAt(int folder, const QByteArray &name)
 {
     struct stat st
@@ -115,10 +116,15 @@ int replaceableAt(int folder, const QByteArray &name)
     };
     if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? 0 : -1;
-    if (S_ISREG(st.st_mode))
-        return int(st.st_mode & 07777);
-    errno = S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
-    return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
+        return -1;
+    }
+    // The rename needs only the folder's permission: a file the user protected (read-only, or
+    // another user's) is refused as writing into it would be.
+    if (::faccessat(folder, name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
 }
 
 // A new, exclusively created file beside the target, never reached through a link.

@@ -44,7 +44,8 @@ Target lookAt(const QString &path);
 // Only a regular file or a missing name is ever replaced: a symbolic link (dangling or not), a
 // folder, a FIFO or a device at the path is refused with errno ELOOP or EINVAL before anything is
 // written, so nothing outside the folder is ever created or overwritten through a planted name.
-// The temporary file is created exclusively and never through a link.
+// An existing file this user may not write (read-only, another user's) is refused with EACCES, as
+// writing into it would be. The temporary file is created exclusively and never through a link.
 bool replaceWith(const QString &path, const std::function<bool(QIODevice &)> &write);
 bool replaceContents(const QString &path, QByteArrayView contents);
 

@@ -173,6 +173,53 @@ private Q_SLOTS:
                  yes ? QByteArray("this driver's licence") : QByteArray("another driver's licence"));
     }
 
+    // Scanners give every file the same name: a name another driver's record holds is never replaced,
+    // the copy takes the first free name instead. The driver's own document is asked about as above.
+    void anotherDriversDocumentIsKept_data()
+    {
+        QTest::addColumn<qint64>("ownRecord");
+        QTest::addColumn<QString>("copiedAs"); // empty: the overwrite question
+        QTest::newRow("another driver's") << qint64(3) << u"scan0001 (3).pdf"_qs;
+        QTest::newRow("a new driver's") << qint64(0) << u"scan0001 (3).pdf"_qs;
+        QTest::newRow("this driver's own") << qint64(1) << QString();
+    }
+    void anotherDriversDocumentIsKept()
+    {
+        QFETCH(qint64, ownRecord);
+        QFETCH(QString, copiedAs);
+        {
+            ArchiveFile drivers = driverArchive(*m_folder);
+            QVERIFY(drivers.open());
+            DriverRecord rossi;
+            rossi.setText(driver::Field::File02, u"scan0001.pdf"_qs);
+            QCOMPARE(drivers.append(rossi.bytes()), 1);
+            DriverRecord verdi; // "(2)" is taken by a record though its file is gone
+            verdi.setText(driver::Field::File01, u"scan0001 (2).pdf"_qs);
+            QCOMPARE(drivers.append(verdi.bytes()), 2);
+        }
+        QVERIFY(QDir().mkpath(m_folder->file(u"Documenti_Allegati"_qs)));
+        writeFileBytes(copyPath(u"scan0001.pdf"_qs), "Rossi's licence");
+        for (int i = 0; i < 6; ++i)
+            m_labels[i]->clear();
+        m_window = std::make_unique<TfrmAllegaCartella>(*m_folder, m_labels, nullptr, ownRecord);
+        m_window->lblMemory->setText(u"anagrafica"_qs);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_messages->answers << true;
+        browse(document(u"scan0001.pdf"_qs, "Bianchi's licence"));
+        if (copiedAs.isEmpty()) {
+            QCOMPARE(m_messages->take(), QStringList{kOverwrite});
+            QCOMPARE(fileBytes(copyPath(u"scan0001.pdf"_qs)), QByteArray("Bianchi's licence"));
+            return;
+        }
+        QCOMPARE(m_messages->shown.size(), 1);
+        QCOMPARE(m_messages->shown[0].type, MessageType::Information);
+        QVERIFY(m_messages->shown[0].text.contains(u"\"scan0001 (3).pdf\""_qs));
+        QCOMPARE(box("txtFile01")->text(), copiedAs);
+        QCOMPARE(fileBytes(copyPath(u"scan0001.pdf"_qs)), QByteArray("Rossi's licence"));
+        QCOMPARE(fileBytes(copyPath(copiedAs)), QByteArray("Bianchi's licence"));
+    }
+
     void failedCopyIsSaidAndKeepsTheSlot()
     {
         openWindow({u"vecchio.pdf"_qs});

@@ -1,6 +1,7 @@
 // Every file the program writes whole is written only where its name says: a link, a FIFO, a device,
 // a folder or one of the folder's own files planted under that name is refused, left as it was, and
 // nothing is created elsewhere or left behind.
+#include "ChildProcess.h"
 #include "Files.h"
 #include "RecordingMessageBox.h"
 #include "cli/RunCli.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/sysmacros.h>
 
 namespace {
@@ -238,6 +240,40 @@ private Q_SLOTS:
     }
 
     // "-" sends the export to standard output and writes no file.
+    // A file the user protected stays protected: the rename over it needs only the folder's
+    // permission, yet a read-only file, or another user's, is refused as writing into it would be.
+    // Run as "nobody", for whom permission bits count.
+    void protectedFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("readOnly");
+        for (const char *writer : {"ini", "password", "export", "pdf", "attachment"}) {
+            QTest::addRow("%s, read-only", writer) << QString::fromLatin1(writer) << true;
+            QTest::addRow("%s, another user's", writer) << QString::fromLatin1(writer) << false;
+        }
+    }
+    void protectedFilesAreRefused()
+    {
+        QFETCH(QString, writer);
+        QFETCH(bool, readOnly);
+        QTemporaryDir dir;
+        openUpForNobody(QFile::encodeName(dir.path()).constData(), 0777);
+        const ProgramFolder folder(dir.path());
+        const QString path = dir.filePath(u"bersaglio.xls"_qs);
+        writeFileBytes(path, kOutside);
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::chmod(name.constData(), readOnly ? 0444 : 0644), 0);
+        if (readOnly) // the user's own file, made read-only
+            QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        const auto found = std::find_if(writers().begin(), writers().end(),
+                                        [&](const auto &w) { return writer == QLatin1StringView(w.first); });
+        QVERIFY(found != writers().end());
+        const Writer write = found->second;
+        QCOMPARE(runInChild([&] { return write(folder, path) ? 1 : 0; }, {.asNobody = true}), 0);
+        QCOMPARE(fileBytes(path), kOutside);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bersaglio.xls"_qs});
+    }
+
     void exportToStandardOutput()
     {
         QTemporaryDir dir;
