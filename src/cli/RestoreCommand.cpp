@@ -161,9 +161,10 @@ int restoreCommand(const QStringList &args)
     // The windows' reads and saves wait meanwhile; one that was under way is repaired first.
     ArchiveFile archives[] = {sheetArchive(folder), driverArchive(folder)};
     for (ArchiveFile &archive : archives) {
-        if (!archive.open() || !archive.holdExclusively()) {
-            printErr(u"Ripristino rifiutato: "_qs + archive.path() + u": "_qs + busyReason() +
-                     u". Nulla è stato cambiato."_qs);
+        const bool opened = archive.open();
+        if (!opened || !archive.holdExclusively()) {
+            printErr(u"Ripristino rifiutato: "_qs + archive.path() + u": "_qs +
+                     (opened ? busyReason() : systemReason()) + u". Nulla è stato cambiato."_qs);
             return 1;
         }
     }
