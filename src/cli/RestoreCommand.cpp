@@ -182,9 +182,8 @@ int restoreCommand(const QStringList &args)
         const QString target = folder.file(file.relative);
         QFile source(backup + u'/' + file.relative);
         const bool put = makeFolders(folder.path(), file.relative) && source.open(QIODevice::ReadOnly) &&
-                         regularfile::replaceWith(target, [&source](QIODevice &out) {
-                             return regularfile::copyAll(source, out);
-                         });
+                         regularfile::replaceWith(
+                             target, [&source](QIODevice &out) { return regularfile::copyAll(source, out); });
         if (!put) {
             printErr(u"Ripristino interrotto: impossibile scrivere "_qs + target + u": "_qs + systemReason() +
                      u". Ripristinati "_qs + QString::number(restored) + u" file su "_qs +

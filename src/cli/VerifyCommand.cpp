@@ -99,7 +99,8 @@ bool verify(const Checks &checks, const ProgramFolder &folder, Report &report)
     const QString journal = QFileInfo(archive.journalPath()).fileName();
     if (const QString what = unusable(archive.path(), true); !what.isEmpty()) {
         print(name + u": non utilizzabile."_qs);
-        report.damage(name + u" è "_qs + what + u", non un archivio: nessuna scheda può essere letta o salvata."_qs);
+        report.damage(name + u" è "_qs + what +
+                      u", non un archivio: nessuna scheda può essere letta o salvata."_qs);
         return true;
     }
     if (const QString what = unusable(archive.journalPath(), false); !what.isEmpty())

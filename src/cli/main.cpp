@@ -230,8 +230,7 @@ int main(int argc, char *argv[])
     for (const auto &[name, run] :
          {std::pair{u"riepilogo", &cli::summaryCommand}, std::pair{u"cerca", &cli::searchCommand},
           std::pair{u"export", &exportCommand}, std::pair{u"backup", &cli::backupCommand},
-          std::pair{u"ripristina", &cli::restoreCommand},
-          std::pair{u"verifica", &cli::verifyCommand}}) {
+          std::pair{u"ripristina", &cli::restoreCommand}, std::pair{u"verifica", &cli::verifyCommand}}) {
         if (command == QStringView(name)) {
             const int code = run(args);
             return code == kUsageError ? usage() : outputDone(code);

@@ -67,7 +67,8 @@ QSet<QString> namedByOtherDrivers(const ProgramFolder &folder, qint64 except)
     archive.forEach([&](qint64 position, QByteArrayView bytes) {
         if (position != except) {
             const DriverRecord record{bytes.toByteArray()};
-            for (const driver::Field f : {driver::Field::File01, driver::Field::File02, driver::Field::File03}) {
+            for (const driver::Field f :
+                 {driver::Field::File01, driver::Field::File02, driver::Field::File03}) {
                 if (const QString name = record.text(f); !name.isEmpty())
                     names.insert(name);
             }
@@ -83,7 +84,8 @@ QString freeName(const QString &folder, const QString &name, const QSet<QString>
     const qsizetype extension = dot > 0 && name.size() - dot <= kLongestKeptExtension ? name.size() - dot : 0;
     for (int n = 2;; ++n) {
         const QString suffix = u" (%1)"_qs.arg(n) + name.right(extension);
-        const QString candidate = name.left(qMin(name.size() - extension, kNameCapacity - suffix.size())) + suffix;
+        const QString candidate =
+            name.left(qMin(name.size() - extension, kNameCapacity - suffix.size())) + suffix;
         if (!taken.contains(candidate) &&
             regularfile::lookAt(folder + u'/' + candidate) == regularfile::Target::Missing)
             return candidate;

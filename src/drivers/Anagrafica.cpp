@@ -479,10 +479,9 @@ bool TfrmAnagrafica::save()
         }
     }
     ArchiveFile archive = driverArchive(m_folder);
-    if (!editing::save(this, archive, lblPosizione, recordOnScreen().bytes(), m_stored, MessageType::Error,
-                       [this](qint64 position, const QByteArray &bytes) {
-                           showRecord(position, DriverRecord(bytes));
-                       }))
+    if (!editing::save(
+            this, archive, lblPosizione, recordOnScreen().bytes(), m_stored, MessageType::Error,
+            [this](qint64 position, const QByteArray &bytes) { showRecord(position, DriverRecord(bytes)); }))
         return false;
     m_unsaved->markShown();
     return true;
@@ -520,10 +519,7 @@ void TfrmAnagrafica::browse(BrowseCommand command)
         [this] { return m_unsaved->mayLeave(); });
 }
 
-void TfrmAnagrafica::sendEmail()
-{
-    TMisc::Open(TMisc::mailto(text::trimmed(box(Field::Email)->text())));
-}
+void TfrmAnagrafica::sendEmail() { TMisc::Open(TMisc::mailto(text::trimmed(box(Field::Email)->text()))); }
 
 void TfrmAnagrafica::showEvent(QShowEvent *event)
 {
@@ -552,8 +548,7 @@ report::ControlTexts TfrmAnagrafica::controlTexts() const
 void TfrmAnagrafica::showSummary(summaries::Summary kind)
 {
     SummaryWindow(
-        kind, m_folder, [this](qint64 position, const QByteArray &) { openChosen(position); },
-        this)
+        kind, m_folder, [this](qint64 position, const QByteArray &) { openChosen(position); }, this)
         .exec();
 }
 

@@ -210,7 +210,8 @@ TfrmFogli_Servizio::TfrmFogli_Servizio(ProgramFolder folder, QWidget *parent)
 
     buildCommandBar(inner);
     buildFields(inner);
-    m_unsaved = new UnsavedChanges(this, [this] { return recordToCompare(); }, [this] { return save(); });
+    m_unsaved = new UnsavedChanges(
+        this, [this] { return recordToCompare(); }, [this] { return save(); });
 }
 
 void TfrmFogli_Servizio::buildCommandBar(QWidget *inner)

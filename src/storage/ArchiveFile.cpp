@@ -105,16 +105,17 @@ quint32 crc32(QByteArrayView bytes)
 // previous bytes and its new bytes, then a CRC-32 of all that. Numbers are little-endian 64-bit.
 // Holding both versions lets the next opener tell a save cut short (the record a mix of the two) from
 // one that finished (the record wholly new) and from a journal that belongs to another file (neither).
-// The stamp binds the journal to the archive as it was: the journal's own modification time, from the
-// file system's clock, in nanoseconds. The save writes its record right after, so a save cut short
-// leaves the archive changed at most kStampSlackMs after the stamp; an archive changed later (a backup
-// copied over it by hand) is not the one the journal was written for. Journals of the earlier format
-// (magic ending in '2', no stamp) are still read, unbound.
+// The stamp binds the journal to the archive as it was: the journal's own change time, in
+// nanoseconds, from the file system's clock at the granularity the archive's change time has there.
+// The save writes its record right after, so a save cut short leaves the archive changed at most
+// kStampSlackMs after the stamp; an archive changed later (a backup copied over it by hand) is not
+// the one the journal was written for. Journals of the earlier format (magic ending in '2', no stamp)
+// are still read, unbound.
 constexpr char kMagic[8] = {'N', 'V', 'J', 'R', 'N', 'L', '3', '\n'};
 constexpr char kUnboundMagic[8] = {'N', 'V', 'J', 'R', 'N', 'L', '2', '\n'};
 constexpr qint64 kHeaderBytes = 8 + 8 + 8 + 8;
 constexpr qint64 kUnboundHeaderBytes = 8 + 8 + 8;
-constexpr qint64 kStampSlackMs = 1000;
+constexpr qint64 kStampSlackMs = 2000;
 
 void putNumber(char *at, quint64 n)
 {
@@ -149,7 +150,10 @@ QByteArray journalFor(qint64 position, qint64 stamp, const QByteArray &previous,
     return j;
 }
 
-qint64 journalBytes(int recordSize, qint64 header = kHeaderBytes) { return header + 2 * qint64(recordSize) + 4; }
+qint64 journalBytes(int recordSize, qint64 header = kHeaderBytes)
+{
+    return header + 2 * qint64(recordSize) + 4;
+}
 
 struct JournalEntry
 {
@@ -532,13 +536,13 @@ bool ArchiveFile::write(qint64 position, const QByteArray &record)
     return replace(position, record, nullptr, stored) == Replaced::Yes;
 }
 
-ArchiveFile::Replaced ArchiveFile::replace(qint64 position, const QByteArray &record, const QByteArray &expected,
-                                           QByteArray &stored)
+ArchiveFile::Replaced ArchiveFile::replace(qint64 position, const QByteArray &record,
+                                           const QByteArray &expected, QByteArray &stored)
 {
     return replace(position, record, &expected, stored);
 }
 
-// Writes the journal of a save, stamped with the journal's own modification time, and flushes it.
+// Writes the journal of a save, stamped with the journal's own change time, and flushes it.
 // A flush slow enough to eat into the slack the stamp allows is followed by a fresh stamp.
 bool ArchiveFile::writeJournal(int fd, bool created, qint64 position, const QByteArray &previous,
                                const QByteArray &record) const
@@ -550,7 +554,7 @@ bool ArchiveFile::writeJournal(int fd, bool created, qint64 position, const QByt
         QByteArray entry = journalFor(position, 0, previous, record);
         if (!writeFully(fd, entry.constData(), entry.size(), 0) || ::fstat(fd, &st) != 0)
             return false;
-        entry = journalFor(position, nanoseconds(st.st_mtim), previous, record);
+        entry = journalFor(position, nanoseconds(st.st_ctim), previous, record);
         QElapsedTimer flush;
         flush.start();
         // A new journal's name is flushed too: a power cut must not lose the entry of a flushed file.
@@ -563,8 +567,8 @@ bool ArchiveFile::writeJournal(int fd, bool created, qint64 position, const QByt
     }
 }
 
-ArchiveFile::Replaced ArchiveFile::replace(qint64 position, const QByteArray &record, const QByteArray *expected,
-                                           QByteArray &stored)
+ArchiveFile::Replaced ArchiveFile::replace(qint64 position, const QByteArray &record,
+                                           const QByteArray *expected, QByteArray &stored)
 {
     if (m_fd < 0 || m_readOnly || position < 1 || record.size() != m_recordSize)
         return Replaced::Failed;

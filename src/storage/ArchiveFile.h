@@ -76,7 +76,8 @@ public:
     // Overwrites record P only if it still holds `expected`, compared under the exclusive lock, so a
     // save never overwrites what another program saved meanwhile. `stored` receives the record as it
     // now stands: the new bytes, or with Changed the ones another program wrote.
-    Replaced replace(qint64 position, const QByteArray &record, const QByteArray &expected, QByteArray &stored);
+    Replaced replace(qint64 position, const QByteArray &record, const QByteArray &expected,
+                     QByteArray &stored);
     // Appends a record; returns its position (the new count), or 0 on failure. On failure the file
     // is left as long as it was.
     qint64 append(const QByteArray &record);
@@ -114,7 +115,8 @@ private:
 
     qint64 fileSize() const;
     bool writeAt(qint64 offset, const QByteArray &record);
-    Replaced replace(qint64 position, const QByteArray &record, const QByteArray *expected, QByteArray &stored);
+    Replaced replace(qint64 position, const QByteArray &record, const QByteArray *expected,
+                     QByteArray &stored);
     bool writeJournal(int fd, bool created, qint64 position, const QByteArray &previous,
                       const QByteArray &record) const;
     bool tornRecord(int journal, qint64 &position, QByteArray &previous) const;

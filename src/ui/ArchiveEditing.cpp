@@ -33,8 +33,8 @@ QString changedElsewhereQuestion()
            u"con i dati a schermo?"_qs;
 }
 
-bool save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record, QByteArray &shown,
-          MessageType failure, const std::function<void(qint64, const QByteArray &)> &show)
+bool save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record,
+          QByteArray &shown, MessageType failure, const std::function<void(qint64, const QByteArray &)> &show)
 {
     if (!archive.open()) {
         report(parent, failure, ArchiveFile::accessMessage());

@@ -24,8 +24,9 @@ namespace editing {
 // only over those. When another program saved the record meanwhile, the user is asked: Yes writes
 // the screen's record, No puts the stored one on screen through `show` (the edits are dropped),
 // Cancel changes nothing. On success `shown` becomes the record written. True when it was stored.
-bool save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record, QByteArray &shown,
-          MessageType failure, const std::function<void(qint64, const QByteArray &)> &show);
+bool save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteArray &record,
+          QByteArray &shown, MessageType failure,
+          const std::function<void(qint64, const QByteArray &)> &show);
 
 QString changedElsewhereQuestion();
 

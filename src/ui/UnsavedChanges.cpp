@@ -2,7 +2,8 @@
 
 #include "ui/MessageBox.h"
 
-UnsavedChanges::UnsavedChanges(QWidget *editor, std::function<QByteArray()> screen, std::function<bool()> save)
+UnsavedChanges::UnsavedChanges(QWidget *editor, std::function<QByteArray()> screen,
+                               std::function<bool()> save)
     : QObject(editor), m_editor(editor), m_screen(std::move(screen)), m_save(std::move(save))
 {
 }

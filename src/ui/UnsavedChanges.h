@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <functional>
 
-
 // Whether the record on an editor's screen differs from the one shown, saved or emptied, and the
 // question asked before a command replaces or leaves it. The screen is compared as Save would store
 // it (trimmed, cut to the fields, flags as stored), so an edit undone, a blank added at the end or the

@@ -105,7 +105,8 @@ private Q_SLOTS:
         QTest::newRow("no parent folder") << u"{dir}/manca/copia"_qs << QByteArray("impossibile creare");
         // A folder under the journal's name would fail every later save in place.
         QTest::newRow("the journal's name")
-            << u"{dir}/Navolta.pro-journal"_qs << QByteArray("ha il nome di un file della cartella del programma");
+            << u"{dir}/Navolta.pro-journal"_qs
+            << QByteArray("ha il nome di un file della cartella del programma");
         QTest::newRow("a data file's name in another case")
             << u"{dir}/navolta.INI"_qs << QByteArray("ha il nome di un file della cartella del programma");
         // Inside the attachments it would copy itself into itself.
@@ -165,7 +166,8 @@ private Q_SLOTS:
         const QByteArray sheetsNow = fileBytes(folder.file(sheet::kArchiveName));
         CliRun run = runCli({u"ripristina"_qs, copy, dir.path()});
         QCOMPARE(run.code, 1);
-        QVERIFY2(run.err.contains("la copia \xc3\xa8 danneggiata, Navolta.pro non corrisponde"), run.err.constData());
+        QVERIFY2(run.err.contains("la copia \xc3\xa8 danneggiata, Navolta.pro non corrisponde"),
+                 run.err.constData());
         QCOMPARE(fileBytes(folder.file(sheet::kArchiveName)), sheetsNow);
         QVERIFY(journal.exists());
 

@@ -91,17 +91,20 @@ private Q_SLOTS:
             << QByteArray("Danno: scheda 2, campo numero: lunghezza 200 oltre i 20 caratteri.");
         QTest::newRow("journal name a folder")
             << u"journal folder"_qs << 1
-            << QByteArray("Danno: il giornale Conducenti.pro-journal \xc3\xa8 una cartella: nessuna modifica a "
-                          "una scheda gi\xc3\xa0 in archivio pu\xc3\xb2 essere salvata.");
+            << QByteArray(
+                   "Danno: il giornale Conducenti.pro-journal \xc3\xa8 una cartella: nessuna modifica a "
+                   "una scheda gi\xc3\xa0 in archivio pu\xc3\xb2 essere salvata.");
         QTest::newRow("archive a dangling link")
             << u"archive link"_qs << 1
-            << QByteArray("Conducenti.pro: non utilizzabile.\n  Danno: Conducenti.pro \xc3\xa8 un collegamento "
-                          "a un file che non esiste, non un archivio");
+            << QByteArray(
+                   "Conducenti.pro: non utilizzabile.\n  Danno: Conducenti.pro \xc3\xa8 un collegamento "
+                   "a un file che non esiste, non un archivio");
         QTest::newRow("empty flag, a note")
             << u"empty flag"_qs << 0 << QByteArray("Nota: scheda 1, campo trasferte: vuoto");
         QTest::newRow("one document for two drivers, a note")
             << u"shared"_qs << 0
-            << QByteArray("Nota: l'allegato \"patente \xc3\xa8.pdf\" \xc3\xa8 nominato da pi\xc3\xb9 schede: 1, 2.");
+            << QByteArray(
+                   "Nota: l'allegato \"patente \xc3\xa8.pdf\" \xc3\xa8 nominato da pi\xc3\xb9 schede: 1, 2.");
         QTest::newRow("same number, a note")
             << u"duplicate"_qs << 0
             << QByteArray("Nota: il numero \"1\" \xc3\xa8 in pi\xc3\xb9 schede: 1, 2.");

@@ -369,7 +369,7 @@ private Q_SLOTS:
         const QString journal = m_path + u"-journal"_qs;
         QVERIFY(!hotJournalOfSave(m_path, recordOf('a') + recordOf('b') + recordOf('c')).isEmpty());
         if (copiedLater)
-            QTest::qWait(1500);
+            QTest::qWait(2500);
         writeFileBytes(m_path, recordOf('a') + found + recordOf('c'));
 
         ArchiveFile reader(m_path, kSize);

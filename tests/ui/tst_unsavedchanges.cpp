@@ -126,7 +126,8 @@ class TestUnsavedChanges : public QObject
     QString storedSecond() const
     {
         const int size = m_sheets ? 2716 : 3206;
-        const Record record(m_sheets ? sheet::kLayout : driver::kLayout, fileBytes(archivePath()).mid(size, size));
+        const Record record(m_sheets ? sheet::kLayout : driver::kLayout,
+                            fileBytes(archivePath()).mid(size, size));
         return record.text(m_sheets ? int(S::Committente) : int(D::Marca));
     }
 
@@ -254,7 +255,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("edit");
         for (const bool sheets : {true, false}) {
             for (const char *edit : {"typed and deleted", "trailing blank", "leading blank"})
-                QTest::addRow("%s, %s", sheets ? "sheets" : "drivers", edit) << sheets << QString::fromLatin1(edit);
+                QTest::addRow("%s, %s", sheets ? "sheets" : "drivers", edit)
+                    << sheets << QString::fromLatin1(edit);
         }
         QTest::newRow("drivers, In ferie clicked twice") << false << u"flag twice"_qs;
         QTest::newRow("drivers, same province again") << false << u"same province"_qs;
