@@ -1,6 +1,7 @@
 #include "app/Shell.h"
 #include "storage/RegularFile.h"
 #include "ui/Look.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -23,7 +24,13 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     look::applyProgramWide();
 
-    Shell shell(ProgramFolder::ofRunningProgram());
+    const ProgramFolder folder = ProgramFolder::ofRunningProgram();
+    if (!folder.prepare()) {
+        MessageBox::plain(nullptr, u"Attenzione: impossibile preparare la cartella dei dati "_qs +
+                                       folder.path() + u'.');
+        return 1;
+    }
+    Shell shell(folder);
     QObject::connect(&shell, &Shell::programEnds, &app, &QApplication::quit);
     shell.start();
     return app.exec();
