@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(u":/navolta.svg"_qs));
     QApplication::setApplicationName(u"Navolta"_qs);
+    QApplication::setApplicationVersion(QStringLiteral(NAVOLTA_VERSION));
     // Only the launcher ends the program; hiding it while an editor opens must not.
     QApplication::setQuitOnLastWindowClosed(false);
     look::applyProgramWide();
