@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, then configures and builds.
 #   setup.sh            builds everything, quietly
-#   setup.sh TARGET...  builds only those targets, showing its progress
+#   setup.sh TARGET...  builds only those targets (`all` for everything), showing its progress
 # Quiet and quick when everything is already there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           fonts-liberation fonts-dejavu-core poppler-utils qt6-translations-l10n pkg-config
-          libxlsxwriter-dev)
+          libxlsxwriter-dev dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -26,7 +26,7 @@ if [ ! -f build/build.ninja ]; then
 fi
 # The filters may find nothing to pass on; a failed build still stops the script (pipefail).
 if (($#)); then
-  cmake --build build -j2 --target "$@" | { grep -vx 'ninja: no work to do.' || true; }
+  cmake --build build -j2 --target "$@" | { grep --line-buffered -vx 'ninja: no work to do.' || true; }
 else
   cmake --build build -j2 | { grep -vE '^\[[0-9]+/[0-9]+\]' || true; }
 fi

@@ -78,7 +78,7 @@ TfrmAvvio::TfrmAvvio(ProgramFolder folder, QWidget *parent)
     // The keyboard starts on the sheets, the area used every day.
     findChild<QWidget *>(u"btnApp02"_qs)->setFocus();
 
-    connect(info, &Picture::clicked, this, [this] { TfrmInfo(this).exec(); });
+    connect(info, &Picture::clicked, this, [this] { TfrmInfo(this, m_folder.path()).exec(); });
     connect(guide, &Picture::clicked, this, [this] { showGuide(m_folder, guide::launcher(), this); });
     connect(copyright, &Picture::clicked, this, [this] { TfrmSplash(this).exec(); });
     connect(site, &Picture::clicked, this, [] { TMisc::Open(maker::kSite); });

@@ -35,7 +35,8 @@ TfrmGuida::TfrmGuida(ProgramFolder folder, QWidget *parent)
     auto *pdf =
         new Link(u"imgPDF"_qs, u"documento"_qs, u"lnkWeb"_qs, u"Visualizza guida in formato PDF"_qs, this);
     pdf->setGeometry(16, 510, 420, 40);
-    connect(pdf, &Link::clicked, this, [folder] { TMisc::Open(u'"' + folder.file(files::kGuide) + u'"'); });
+    connect(pdf, &Link::clicked, this,
+            [folder] { TMisc::Open(u'"' + folder.programFile(files::kGuide) + u'"'); });
 
     QPushButton *close = widgets::button(this, u"btnChiudi"_qs, u"Chiudi"_qs, {530, 508, 124, 42});
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

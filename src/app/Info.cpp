@@ -10,7 +10,20 @@
 #include <QLabel>
 #include <QPushButton>
 
-TfrmInfo::TfrmInfo(QWidget *parent) : FixedDialog(u" Informazioni su Navolta"_qs, {473, 579}, parent)
+namespace {
+
+// The folder as the window shows it: a long path may break after any slash.
+QString folderText(const QString &dataFolder)
+{
+    if (dataFolder.isEmpty())
+        return u"nella cartella del programma"_qs;
+    return u"nella cartella <b>"_qs + dataFolder.toHtmlEscaped().replace(u'/', u"/\u200B"_qs) + u"</b>"_qs;
+}
+
+} // namespace
+
+TfrmInfo::TfrmInfo(QWidget *parent, const QString &dataFolder)
+    : FixedDialog(u" Informazioni su Navolta"_qs, {473, 579}, parent)
 {
     setObjectName(u"frmInfo"_qs);
     auto *banner = new Banner(u"imgLogo"_qs, u"info"_qs, u"Informazioni sul programma"_qs, {}, this);
@@ -27,12 +40,12 @@ TfrmInfo::TfrmInfo(QWidget *parent) : FixedDialog(u" Informazioni su Navolta"_qs
         u"<p>Il software per le imprese di noleggio con conducente (NCC) che compila, archivia e stampa "
         u"i Fogli di Servizio cartacei da tenere a bordo delle vetture e gestisce l'archivio dei "
         u"conducenti con il veicolo assegnato a ciascuno.</p>"
-        u"<p>Tutti i dati risiedono nella cartella del programma: per farne una copia di sicurezza basta "
-        u"copiare l'intera cartella su un altro disco o su una chiavetta USB.</p>"
+        u"<p>Tutti i dati risiedono %3: per farne una copia di sicurezza basta copiare l'intera cartella "
+        u"su un altro disco o su una chiavetta USB.</p>"
         u"<p>Realizzato da %2.<br>Per assistenza e suggerimenti scrivere a:</p>"_qs.arg(
             QCoreApplication::applicationVersion().isEmpty() ? u"1.0"_qs
                                                              : QCoreApplication::applicationVersion(),
-            maker::kName));
+            maker::kName, folderText(dataFolder)));
     about->setGeometry(24, 104, 425, 250);
 
     auto *mail = new Link(u"imgEmail"_qs, u"busta"_qs, u"lnkWeb"_qs, maker::kEmail, this);

@@ -2,10 +2,11 @@
 
 #include "ui/Look.h"
 
-// The information window: what the program is and who makes it, with the maker's e-mail link.
+// The information window: what the program is, where it keeps the firm's files and who makes it,
+// with the maker's e-mail link.
 class TfrmInfo : public FixedDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmInfo(QWidget *parent);
+    explicit TfrmInfo(QWidget *parent, const QString &dataFolder = {});
 };

@@ -1,6 +1,7 @@
 #include "app/Shell.h"
 #include "storage/RegularFile.h"
 #include "ui/Look.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,11 +20,18 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(u":/navolta.svg"_qs));
     QApplication::setApplicationName(u"Navolta"_qs);
+    QApplication::setApplicationVersion(QStringLiteral(NAVOLTA_VERSION));
     // Only the launcher ends the program; hiding it while an editor opens must not.
     QApplication::setQuitOnLastWindowClosed(false);
     look::applyProgramWide();
 
-    Shell shell(ProgramFolder::ofRunningProgram());
+    const ProgramFolder folder = ProgramFolder::ofRunningProgram();
+    if (!folder.prepare()) {
+        MessageBox::plain(nullptr, u"Attenzione: impossibile preparare la cartella dei dati "_qs +
+                                       folder.path() + u'.');
+        return 1;
+    }
+    Shell shell(folder);
     QObject::connect(&shell, &Shell::programEnds, &app, &QApplication::quit);
     shell.start();
     return app.exec();

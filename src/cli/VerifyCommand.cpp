@@ -193,6 +193,7 @@ int verifyCommand(const QStringList &args)
     const ProgramFolder folder = folderOr(args.value(0));
     if (!folderExists(folder.path()))
         return 1;
+    print(u"Cartella: "_qs + folder.path());
     Report report;
     bool read = true;
     for (const Checks &checks : kChecks)

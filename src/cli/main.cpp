@@ -60,7 +60,8 @@ void printUsage(std::FILE *to)
                "      controlla gli archivi senza modificarli: esce con 0 se integri, 1 se danneggiati\n"
                "  navolta-cli --version\n"
                "  navolta-cli --help\n"
-               "La CARTELLA predefinita è quella del programma.\n",
+               "La CARTELLA predefinita è quella del programma; per il programma installato\n"
+               "è ~/Navolta, o la cartella indicata da NAVOLTA_FOLDER.\n",
                to);
 }
 

@@ -153,7 +153,7 @@ private Q_SLOTS:
         const CliRun run = runCli({u"verifica"_qs, dir.path()});
         QCOMPARE(run.code, code);
         QVERIFY2(run.out.contains(line), run.out.constData());
-        QVERIFY(run.out.startsWith("Navolta.pro: 2 schede.\n"));
+        QVERIFY(run.out.startsWith("Cartella: " + folder.path().toUtf8() + "\nNavolta.pro: 2 schede.\n"));
         QCOMPARE(run.out.count("Danno: "), code);
         // Nothing changed, the journal not repaired either.
         QCOMPARE(fileBytes(sheets), sheetBytes);
@@ -166,9 +166,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const CliRun run = runCli({u"verifica"_qs, dir.path()});
         QCOMPARE(run.code, 0);
-        QCOMPARE(run.out,
-                 QByteArray("Navolta.pro: assente, nessuna scheda.\nConducenti.pro: assente, nessuna "
-                            "scheda.\nNessun danno trovato.\n"));
+        QCOMPARE(run.out, "Cartella: " + dir.path().toUtf8() +
+                              "\nNavolta.pro: assente, nessuna scheda.\nConducenti.pro: assente, nessuna "
+                              "scheda.\nNessun danno trovato.\n");
         QVERIFY(QDir(dir.path()).isEmpty());
         QCOMPARE(runCli({u"verifica"_qs, dir.path(), u"altro"_qs}).code, 2);
         QCOMPARE(runCli({u"verifica"_qs, dir.filePath(u"manca"_qs)}).code, 1);
