@@ -192,6 +192,76 @@ const std::pair<unsigned, const char *> kWindows[] = {{keyboard::Launcher, "laun
                                                       {keyboard::Attachments, "attachments"},
                                                       {keyboard::Exports, "export"}};
 
+// The keys as README.md's table spells them, column by column: the control each acts as a click
+// on, and the box it acts from when only there.
+struct ReadmeKey
+{
+    unsigned window;
+    const char16_t *keys;
+    const char16_t *control;
+    const char16_t *inBox = nullptr;
+};
+
+const ReadmeKey kReadmeKeys[] = {
+    {keyboard::Sheets, u"Ctrl+S", u"cmdSalva"},
+    {keyboard::Sheets, u"Ctrl+N", u"cmdNuovo"},
+    {keyboard::Sheets, u"Ctrl+F", u"cmdTrova"},
+    {keyboard::Sheets, u"Ctrl+P", u"cmdStampa"},
+    {keyboard::Sheets, u"Ctrl+Shift+P", u"cmdAnteprima"},
+    {keyboard::Sheets, u"Alt+Home", u"cmdPrimo"},
+    {keyboard::Sheets, u"Alt+Left", u"cmdIndietro"},
+    {keyboard::Sheets, u"Alt+Right", u"cmdAvanti"},
+    {keyboard::Sheets, u"Alt+End", u"cmdUltimo"},
+    {keyboard::Sheets, u"Ctrl+1", u"cmdFogliAperti"},
+    {keyboard::Sheets, u"Ctrl+E", u"cmdEsporta"},
+    {keyboard::Sheets, u"Ctrl+I", u"impConducente"},
+    {keyboard::Sheets, u"F4", u"btnCodFisc", u"txtCodFisc"},
+    {keyboard::Sheets, u"F1", u"cmdGuida"},
+    {keyboard::Sheets, u"Ctrl+Q", u"cmdEsci"},
+
+    {keyboard::Drivers, u"Ctrl+S", u"cmdSalva"},
+    {keyboard::Drivers, u"Ctrl+N", u"cmdNuovo"},
+    {keyboard::Drivers, u"Ctrl+D", u"cmdDuplica"},
+    {keyboard::Drivers, u"Ctrl+F", u"cmdTrova"},
+    {keyboard::Drivers, u"Ctrl+P", u"cmdStampa"},
+    {keyboard::Drivers, u"Alt+Home", u"cmdPrimo"},
+    {keyboard::Drivers, u"Alt+Left", u"cmdIndietro"},
+    {keyboard::Drivers, u"Alt+Right", u"cmdAvanti"},
+    {keyboard::Drivers, u"Alt+End", u"cmdUltimo"},
+    {keyboard::Drivers, u"Ctrl+1", u"cmdFerie"},
+    {keyboard::Drivers, u"Ctrl+2", u"cmdServizio"},
+    {keyboard::Drivers, u"Ctrl+3", u"cmdTrasferte"},
+    {keyboard::Drivers, u"Ctrl+E", u"cmdEsporta"},
+    {keyboard::Drivers, u"Ctrl+L", u"cmdFile"},
+    {keyboard::Drivers, u"Ctrl+M", u"btnEmail"},
+    {keyboard::Drivers, u"F4", u"btnCodFisc", u"txtCodFisc"},
+    {keyboard::Drivers, u"F4", u"btnCarta", u"txtCarta"},
+    {keyboard::Drivers, u"F4", u"btnPartitaIva", u"txtPartitaIva"},
+    {keyboard::Drivers, u"F4", u"btnIban", u"txtIban"},
+    {keyboard::Drivers, u"F1", u"cmdGuida"},
+    {keyboard::Drivers, u"Ctrl+Q", u"cmdEsci"},
+
+    {keyboard::Attachments, u"Ctrl+1", u"btnSfoglia01"},
+    {keyboard::Attachments, u"Ctrl+2", u"btnSfoglia02"},
+    {keyboard::Attachments, u"Ctrl+3", u"btnSfoglia03"},
+    {keyboard::Attachments, u"Alt+1", u"btnApri01"},
+    {keyboard::Attachments, u"Alt+2", u"btnApri02"},
+    {keyboard::Attachments, u"Alt+3", u"btnApri03"},
+    {keyboard::Attachments, u"Del", u"imgCancella01", u"txtFile01"},
+    {keyboard::Attachments, u"Del", u"imgCancella02", u"txtFile02"},
+    {keyboard::Attachments, u"Del", u"imgCancella03", u"txtFile03"},
+    {keyboard::Attachments, u"Ctrl+Return", u"btnApplica"},
+    {keyboard::Attachments, u"Ctrl+Q", u"btnAnnulla"},
+
+    {keyboard::Exports, u"Ctrl+E", u"cmdEsporta"},
+    {keyboard::Exports, u"F1", u"cmdGuida"},
+    {keyboard::Exports, u"Ctrl+Q", u"cmdEsci"},
+
+    // The launcher's, from the paragraph below the table.
+    {keyboard::Launcher, u"F1", u"imgGuida"},
+    {keyboard::Launcher, u"Ctrl+Q", u"imgEsci"},
+};
+
 // The box a window's shortcuts are tried from, to show that a box does not keep them.
 const char16_t *typingIn(unsigned window)
 {
@@ -258,7 +328,29 @@ private Q_SLOTS:
         shell.fogliServizio()->close();
     }
 
-    // Every shortcut of the table does what a click on its control does, typed in a box or not.
+    // The program's key table holds the README's keys and no others.
+    void keysAreTheReadmes()
+    {
+        QStringList program, readme;
+        const auto row = [](unsigned window, const char16_t *keys, const char16_t *control,
+                            const char16_t *inBox) {
+            return u"%1 %2 %3 %4"_qs.arg(window).arg(QString::fromUtf16(keys), QString::fromUtf16(control),
+                                                     inBox ? QString::fromUtf16(inBox) : QString());
+        };
+        for (const keyboard::Command &c : keyboard::commands()) {
+            for (const auto &[window, name] : kWindows) {
+                if (c.keys && (c.windows & window))
+                    program << row(window, c.keys, c.control, c.inBox);
+            }
+        }
+        for (const ReadmeKey &k : kReadmeKeys)
+            readme << row(k.window, k.keys, k.control, k.inBox);
+        program.sort();
+        readme.sort();
+        QCOMPARE(program, readme);
+    }
+
+    // Every key of the README's table does what a click on its control does, typed in a box or not.
     void shortcutActsAsTheClick_data()
     {
         QTest::addColumn<unsigned>("window");
@@ -266,19 +358,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<bool>("edited"); // the record on screen was changed first: the same question
-        for (const keyboard::Command &c : keyboard::commands()) {
-            for (const auto &[window, name] : kWindows) {
-                if (!c.keys || !(c.windows & window))
+        for (const ReadmeKey &k : kReadmeKeys) {
+            const char *name = std::find_if(std::begin(kWindows), std::end(kWindows), [&](const auto &w) {
+                                   return w.first == k.window;
+                               })->second;
+            const char16_t *focus = k.inBox ? k.inBox : typingIn(k.window);
+            for (const bool edited : {false, true}) {
+                if (edited && !(k.window & keyboard::Editors))
                     continue;
-                const char16_t *focus = c.inBox ? c.inBox : typingIn(window);
-                for (const bool edited : {false, true}) {
-                    if (edited && !(window & keyboard::Editors))
-                        continue;
-                    QTest::addRow("%s %s %s%s", name, qPrintable(QString::fromUtf16(c.keys)),
-                                  qPrintable(QString::fromUtf16(c.control)), edited ? " after an edit" : "")
-                        << window << QString::fromUtf16(c.control) << QString::fromUtf16(c.keys)
-                        << (focus ? QString::fromUtf16(focus) : QString()) << edited;
-                }
+                QTest::addRow("%s %s %s%s", name, qPrintable(QString::fromUtf16(k.keys)),
+                              qPrintable(QString::fromUtf16(k.control)), edited ? " after an edit" : "")
+                    << k.window << QString::fromUtf16(k.control) << QString::fromUtf16(k.keys)
+                    << (focus ? QString::fromUtf16(focus) : QString()) << edited;
             }
         }
     }
