@@ -56,9 +56,13 @@ void fillFolder(const ProgramFolder &folder)
     writeFileBytes(folder.file(files::kSettings), "[Denominazione]\r\nVettore NCC=Rossi\r\n");
     writeFileBytes(folder.file(files::kPassword), "[Accesso]\r\nValore=xyz\r\n");
     writeFileBytes(folder.file(u"Navolta.xls"), "<html></html>");
+    writeFileBytes(folder.file(u"Conducenti.xls"), "<html><table></table></html>");
     QVERIFY(QDir(folder.path()).mkpath(u"Documenti_Allegati/vecchi"_qs));
     writeFileBytes(folder.file(u"Documenti_Allegati/patente.pdf"), QByteArray(300000, 'p'));
     writeFileBytes(folder.file(u"Documenti_Allegati/vecchi/contratto 1.pdf"), "contratto");
+    // Names sha256sum must escape in its list.
+    writeFileBytes(folder.file(u"Documenti_Allegati/riga\nnuova.pdf"), "a capo");
+    writeFileBytes(folder.file(u"Documenti_Allegati/barra\\inversa.pdf"), "barra");
 }
 
 } // namespace
@@ -77,11 +81,13 @@ private Q_SLOTS:
         const QString copy = dir.filePath(u"copia"_qs);
         const CliRun run = backup(copy, dir.path());
         QCOMPARE(run.code, 0);
-        QVERIFY(run.out.startsWith("Copia completa e verificata: 8 file"));
+        QVERIFY2(run.out.startsWith("Copia completa e verificata: 11 file"), run.out.constData());
 
         const QStringList copied = filesUnder(copy);
         QCOMPARE(copied,
-                 (QStringList{u"Conducenti.pro"_qs, u"Documenti_Allegati/patente.pdf"_qs,
+                 (QStringList{u"Conducenti.pro"_qs, u"Conducenti.xls"_qs,
+                              u"Documenti_Allegati/barra\\inversa.pdf"_qs,
+                              u"Documenti_Allegati/patente.pdf"_qs, u"Documenti_Allegati/riga\nnuova.pdf"_qs,
                               u"Documenti_Allegati/vecchi/contratto 1.pdf"_qs, u"Navolta.ini"_qs,
                               u"Navolta.pro"_qs, u"Navolta.xls"_qs, u"SHA256SUMS"_qs, u"unins000.dll"_qs}));
         for (const QString &file : copied) {
@@ -92,8 +98,38 @@ private Q_SLOTS:
         check.setWorkingDirectory(copy);
         check.start(u"sha256sum"_qs, {u"--check"_qs, u"--strict"_qs, u"SHA256SUMS"_qs});
         QVERIFY(check.waitForFinished());
-        QCOMPARE(check.exitCode(), 0);
-        QCOMPARE(check.readAllStandardOutput().count(": OK\n"), 7);
+        QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
+        QCOMPARE(check.readAllStandardOutput().count(": OK\n"), 10);
+    }
+
+    // A stick that changes a byte of what it is given: the copy does not read back as written, so
+    // the backup fails and leaves no folder that a later check would find wrong.
+    void copyThatReadsBackWrongFails_data()
+    {
+        QTest::addColumn<QString>("changed");
+        QTest::newRow("an archive") << u"Navolta.pro"_qs;
+        QTest::newRow("an attachment") << u"Documenti_Allegati/patente.pdf"_qs;
+        QTest::newRow("the checksums") << u"SHA256SUMS"_qs;
+    }
+    void copyThatReadsBackWrongFails()
+    {
+        QFETCH(QString, changed);
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        fillFolder(folder);
+        const QString copy = QFileInfo(dir.path()).canonicalFilePath() + u"/copia"_qs;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"LD_PRELOAD"_qs, qEnvironmentVariable("NAVOLTA_FLIP_BYTE_LIBRARY"));
+        env.insert(u"ASAN_OPTIONS"_qs, u"verify_asan_link_order=0"_qs);
+        env.insert(u"NAVOLTA_FLIP_BYTE"_qs, copy + u'/' + changed);
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("NAVOLTA_CLI"), {u"backup"_qs, copy, dir.path()});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 1, p.readAllStandardOutput().constData());
+        QVERIFY(p.readAllStandardOutput().isEmpty());
+        QVERIFY(!QFileInfo::exists(copy));
     }
 
     void refusals_data()

@@ -12,7 +12,42 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs navolta-cli with its standard error on a pseudo-terminal, as in a terminal window; the run's
+// err holds what the terminal received.
+CliRun runCliOnTerminal(const QStringList &args)
+{
+    CliRun run;
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0)
+        return run;
+    const QByteArray name = ::ptsname(terminal);
+    QProcess p;
+    p.setChildProcessModifier([name] {
+        const int fd = ::open(name.constData(), O_RDWR | O_NOCTTY);
+        if (fd >= 0)
+            ::dup2(fd, STDERR_FILENO);
+    });
+    p.start(qEnvironmentVariable("NAVOLTA_CLI"), args);
+    if (p.waitForFinished(30000)) {
+        run.code = p.exitCode();
+        run.out = p.readAllStandardOutput();
+    }
+    ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(terminal, buffer, sizeof buffer)) > 0)
+        run.err.append(buffer, n);
+    ::close(terminal);
+    return run;
+}
+
+} // namespace
 
 class TestCli : public QObject
 {
@@ -217,17 +252,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("range");
         QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("all") << QStringList() << QStringList{u"N-1"_qs, u"N-2"_qs, u"N-3"_qs};
-        QTest::newRow("from 2") << QStringList{u"--da"_qs, u"2"_qs} << QStringList{u"N-2"_qs, u"N-3"_qs};
+        QTest::addColumn<bool>("terminal"); // standard error on a terminal: the progress shows there
+        QTest::newRow("all") << QStringList() << QStringList{u"N-1"_qs, u"N-2"_qs, u"N-3"_qs} << false;
+        QTest::newRow("from 2") << QStringList{u"--da"_qs, u"2"_qs} << QStringList{u"N-2"_qs, u"N-3"_qs}
+                                << false;
         QTest::newRow("2 to 2") << QStringList{u"--da"_qs, u"2"_qs, u"--a"_qs, u"2"_qs}
-                                << QStringList{u"N-2"_qs};
+                                << QStringList{u"N-2"_qs} << false;
         QTest::newRow("to past the end")
-            << QStringList{u"--a"_qs, u"9"_qs} << QStringList{u"N-1"_qs, u"N-2"_qs, u"N-3"_qs};
+            << QStringList{u"--a"_qs, u"9"_qs} << QStringList{u"N-1"_qs, u"N-2"_qs, u"N-3"_qs} << false;
+        QTest::newRow("from 2, on a terminal")
+            << QStringList{u"--da"_qs, u"2"_qs} << QStringList{u"N-2"_qs, u"N-3"_qs} << true;
     }
     void pdfOfEveryRecord()
     {
         QFETCH(QStringList, range);
         QFETCH(QStringList, numbers);
+        QFETCH(bool, terminal);
         QTemporaryDir dir;
         const ProgramFolder folder(dir.path());
         {
@@ -240,9 +280,14 @@ private Q_SLOTS:
             }
         }
         const QString out = dir.filePath(u"fogli.pdf"_qs);
-        const CliRun run = runCli(QStringList{u"pdf"_qs, u"fogli"_qs, out, dir.path()} + range);
+        const QStringList args = QStringList{u"pdf"_qs, u"fogli"_qs, out, dir.path()} + range;
+        const CliRun run = terminal ? runCliOnTerminal(args) : runCli(args);
         QCOMPARE(run.code, 0);
-        QVERIFY(!run.err.contains("Scheda")); // no progress when stderr is not a terminal
+        if (terminal) // the records counted within the range
+            QVERIFY2(run.err.contains("Scheda 1 di 2") && run.err.contains("Scheda 2 di 2"),
+                     run.err.constData());
+        else
+            QVERIFY(!run.err.contains("Scheda"));
         const PdfText pdf = PdfText::read(out);
         QCOMPARE(pdf.pages, 2 * int(numbers.size()));
         for (int i = 0; i < numbers.size(); ++i) {

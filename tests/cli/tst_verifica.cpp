@@ -78,10 +78,12 @@ private Q_SLOTS:
         QTest::newRow("hot journal, save finished, a note")
             << u"finished"_qs << 0
             << QByteArray("Nota: il giornale Conducenti.pro-journal non \xc3\xa8 stato chiuso");
-        QTest::newRow("bad flag") << u"flag"_qs << 1
-                                  << QByteArray(
-                                         "Danno: scheda 1, campo trasferte: \"Si\" invece di \"S\xc3\xac\" o "
-                                         "\"No\".");
+        QTest::newRow("bad flag, trasferte")
+            << u"flag trasferte"_qs << 1
+            << QByteArray("Danno: scheda 1, campo trasferte: \"Si\" invece di \"S\xc3\xac\" o \"No\".");
+        QTest::newRow("bad flag, in ferie")
+            << u"flag ferie"_qs << 1
+            << QByteArray("Danno: scheda 1, campo ferie: \"Si\" invece di \"S\xc3\xac\" o \"No\".");
         QTest::newRow("missing attachment")
             << u"attachment"_qs << 1
             << QByteArray("Danno: scheda 1, campo file02: l'allegato \"patente \xc3\xa8.pdf\" manca da "
@@ -120,12 +122,15 @@ private Q_SLOTS:
         const QString sheets = folder.file(sheet::kArchiveName);
         const QString drivers = folder.file(driver::kArchiveName);
         const int trasferte = driver::kLayout.offset(int(driver::Field::Trasferte));
+        const int ferie = driver::kLayout.offset(int(driver::Field::Ferie));
         if (damage == u"tail")
             patch(sheets, 2 * ServiceSheetRecord::size(), "resto");
         else if (damage == u"torn" || damage == u"finished")
             leaveJournalHot(drivers, damage == u"torn");
-        else if (damage == u"flag")
+        else if (damage == u"flag trasferte")
             patch(drivers, trasferte, shortString("Si"));
+        else if (damage == u"flag ferie")
+            patch(drivers, ferie, shortString("Si"));
         else if (damage == u"attachment")
             QVERIFY(QFile::remove(folder.file(u"Documenti_Allegati/patente è.pdf")));
         else if (damage == u"length")

@@ -1,22 +1,29 @@
 // The four identifier checks: any text, of any length or alphabet, gets a verdict with something
-// to say; and a text judged valid passes the check computed here again, by the published formula.
+// to say; and a codice fiscale, partita IVA or IBAN is judged valid exactly when the check computed
+// here again, by the published rules, holds.
 #include "Fuzz.h"
 #include "checks/Verdicts.h"
 
 namespace {
 
-QString trimmedUpper(const QString &text)
+// a to z in capitals, nothing else changed.
+QString capitals(QString text)
+{
+    for (QChar &c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return text;
+}
+
+// Characters of code 32 or less removed from both ends.
+QString trimmed(const QString &text)
 {
     qsizetype from = 0, to = text.size();
     while (from < to && text[from].unicode() <= 32)
         ++from;
     while (to > from && text[to - 1].unicode() <= 32)
         --to;
-    QString out = text.mid(from, to - from);
-    for (QChar &c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return out;
+    return text.mid(from, to - from);
 }
 
 bool allDigits(const QString &s)
@@ -43,8 +50,10 @@ bool partitaIvaHolds(const QString &s)
     return (10 - sum % 10) % 10 == s[10].unicode() - '0';
 }
 
-// Sixteen characters; the last is the letter of the sum of the first fifteen's values, odd places
-// by their own table, even places by their rank (digits 0-9, letters 0-25), modulo 26.
+// Sixteen characters; the last is the letter of the sum of the first fifteen's values modulo 26.
+// Values are given to "0" to "Z" only: odd places by the decree's table, even places by rank
+// (digits 0-9, letters 0-25), and the seven characters between "9" and "A" count 0 in both. A
+// character outside "0" to "Z" makes the code wrong.
 bool codiceFiscaleHolds(const QString &s)
 {
     static const int odd[26] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
@@ -59,6 +68,8 @@ bool codiceFiscaleHolds(const QString &s)
             rank = c - u'0';
         else if (c >= u'A' && c <= u'Z')
             rank = c - u'A';
+        else if (c > u'9' && c < u'A')
+            continue;
         else
             return false;
         sum += i % 2 == 0 ? odd[rank] : rank;
@@ -66,11 +77,14 @@ bool codiceFiscaleHolds(const QString &s)
     return s[15].unicode() == u'A' + sum % 26;
 }
 
-// The first four characters moved to the end, letters as 10-35: the number leaves 1 modulo 97.
-bool ibanHolds(const QString &s)
+// Blanks removed, a to z in capitals, the first "IBAN" deleted, the first four characters moved to
+// the end, letters as 10-35: the number leaves 1 modulo 97. Any other character, or nothing left,
+// makes it wrong.
+bool ibanHolds(QString s)
 {
-    if (s.size() != 27)
-        return false;
+    s = capitals(s.remove(u' '));
+    if (const qsizetype marker = s.indexOf(u"IBAN"); marker >= 0)
+        s.remove(marker, 4);
     const QString moved = s.mid(4) + s.left(4);
     int remainder = 0;
     for (QChar c : moved) {
@@ -95,12 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const Verdict verdict = judge(text);
         FUZZ_ASSERT(!verdict.message.isEmpty());
     }
-    const QString typed = trimmedUpper(text);
-    if (partitaIvaVerdict(text).kind == Verdict::Valid)
-        FUZZ_ASSERT(partitaIvaHolds(typed));
-    if (codiceFiscaleVerdict(text).kind == Verdict::Valid)
-        FUZZ_ASSERT(codiceFiscaleHolds(typed));
-    if (ibanVerdict(text).kind == Verdict::Valid)
-        FUZZ_ASSERT(ibanHolds(typed));
+    // The windows test the length of the box's text in capitals (the IBAN's trimmed), then check it.
+    const QString typed = capitals(text);
+    FUZZ_ASSERT((partitaIvaVerdict(text).kind == Verdict::Valid) == partitaIvaHolds(typed));
+    FUZZ_ASSERT((codiceFiscaleVerdict(text).kind == Verdict::Valid) == codiceFiscaleHolds(typed));
+    const QString iban = trimmed(text);
+    FUZZ_ASSERT((ibanVerdict(text).kind == Verdict::Valid) == (iban.size() == 27 && ibanHolds(iban)));
     return 0;
 }

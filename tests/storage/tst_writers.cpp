@@ -27,10 +27,11 @@ namespace {
 
 struct Event
 {
-    QString op; // write, sync, rename, link
+    QString op; // write, sync, rename, link, create
     quint64 inode = 0;
     QString path;
-    QString to; // rename and link only
+    QString to;    // rename and link only
+    int flags = 0; // create only: the open flags
 };
 
 // Logs every write, flush and rename while it lives.
@@ -52,6 +53,8 @@ public:
             Event e{QString::fromUtf8(parts[0]), parts[1].toULongLong(), QString::fromUtf8(parts[2]), {}};
             if (e.op == u"rename" || e.op == u"link")
                 e.to = QString::fromUtf8(parts.value(3));
+            else if (e.op == u"create" && parts.size() > 3)
+                e.flags = parts[2].toInt(nullptr, 16), e.path = QString::fromUtf8(parts[3]);
             else // a file without a name reads as "/dir/#123 (deleted)"
                 e.path = QString::fromUtf8(line.mid(parts[0].size() + parts[1].size() + 2));
             all << e;
@@ -87,7 +90,7 @@ QString describe(const QList<Event> &events)
 {
     QString s;
     for (const Event &e : events)
-        s += u"\n  %1 %2 %3 %4"_qs.arg(e.op).arg(e.inode).arg(e.path, e.to);
+        s += u"\n  %1 %2 %3 %4 %5"_qs.arg(e.op).arg(e.inode).arg(e.path, e.to).arg(e.flags, 0, 16);
     return s;
 }
 
@@ -224,7 +227,7 @@ private Q_SLOTS:
         const int fd = ::open(QFile::encodeName(probe).constData(), O_WRONLY | O_CREAT, 0600);
         QVERIFY(fd >= 0 && ::write(fd, "x", 1) == 1 && ::fsync(fd) == 0);
         ::close(fd);
-        QVERIFY2(trace.events().size() == 2, "run with LD_PRELOAD naming the navolta_synctrace library");
+        QVERIFY2(trace.events().size() == 3, "run with LD_PRELOAD naming the navolta_synctrace library");
     }
 
     void init()
@@ -303,8 +306,9 @@ private Q_SLOTS:
         QVERIFY(where(events, u"write"_qs, a.journalPath()).isEmpty());
     }
 
-    // Whatever is written whole goes to a temporary file beside the target, which is flushed after its
-    // last write and only then renamed onto the target.
+    // Whatever is written whole goes to a temporary file beside the target, created new and never
+    // through a link (a link planted under its name would otherwise receive the contents), which is
+    // flushed after its last write and only then renamed onto the target.
     void wholeFileFlushedBeforeTheRename_data()
     {
         addWholeFileWriters({"INI", "password", "export", "attachment copy", "PDF", "print to file"});
@@ -333,6 +337,10 @@ private Q_SLOTS:
         const QList<int> syncs = where(events.first(renamed), u"sync"_qs, rename.inode);
         QVERIFY2(!writes.isEmpty(), qPrintable(log));
         QVERIFY2(!syncs.isEmpty() && syncs.last() > writes.last(), qPrintable(u"not flushed:"_qs + log));
+        const QList<int> created = where(events.first(renamed), u"create"_qs, rename.inode);
+        QVERIFY2(!created.isEmpty() && created.last() < writes.first(), qPrintable(u"not created:"_qs + log));
+        QVERIFY2((events[created.last()].flags & (O_EXCL | O_NOFOLLOW)) == (O_EXCL | O_NOFOLLOW),
+                 qPrintable(u"created without O_EXCL|O_NOFOLLOW:"_qs + log));
         QVERIFY2(where(events, u"write"_qs, target).isEmpty(), qPrintable(u"written in place:"_qs + log));
     }
 

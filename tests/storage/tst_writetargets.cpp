@@ -142,7 +142,7 @@ private Q_SLOTS:
             for (const char *own :
                  {"the folder's archive", "the archive by another path", "a hard link to the archive",
                   "the folder's password file", "the archive's journal, not there yet",
-                  "another program folder's archive"}) {
+                  "another program folder's archive", "another program folder's archive, in small letters"}) {
                 if (qstrcmp(chooser, "print to file") != 0 || qstrcmp(own, "a hard link to the archive") != 0)
                     QTest::addRow("%s, %s", chooser, own)
                         << QString::fromLatin1(chooser) << QString::fromLatin1(own);
@@ -189,6 +189,10 @@ private Q_SLOTS:
         } else if (planted == u"another program folder's archive") {
             // A backup copy, say, while the command reads the live folder.
             target = outside.filePath(u"Navolta.pro"_qs);
+            writeFileBytes(target, fileBytes(archive));
+        } else if (planted == u"another program folder's archive, in small letters") {
+            // The same file on a stick that ignores case.
+            target = outside.filePath(u"navolta.pro"_qs);
             writeFileBytes(target, fileBytes(archive));
         } else if (planted == u"the archive's journal, not there yet") {
             target = dir.path() + u"/sub/../Navolta.pro-journal"_qs;

@@ -6,6 +6,7 @@
 //   sync <inode> <path>       fsync, fdatasync (files and folders)
 //   rename <inode> <from> <to>  rename, renameat, renameat2 (inode of what was moved)
 //   link <inode> <from> <to>  linkat (how an unnamed temporary file gets its name)
+//   create <inode> <flags> <path>  open, openat with O_CREAT (flags in hex, as the caller gave them)
 //
 // Files are told apart by inode: a temporary file may have no name until it is linked.
 #include <cerrno>
@@ -98,9 +99,70 @@ void logMove(const char *op, unsigned long long inode, int fromDir, const char *
     append(line, size_t(n));
 }
 
+void logCreate(int fd, int flags)
+{
+    if (fd < 0 || !(flags & O_CREAT) || !std::getenv("NAVOLTA_SYNC_TRACE"))
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    char path[PATH_MAX];
+    pathOfFd(fd, path, sizeof path);
+    char line[PATH_MAX + 64];
+    const int n = std::snprintf(line, sizeof line, "create %llu %x %s\n", (unsigned long long)st.st_ino,
+                                unsigned(flags), path);
+    append(line, size_t(n));
+}
+
+// The mode argument of an open call, present only when the flags create a file.
+#define NAVOLTA_OPEN_MODE(flags, last)                                                                       \
+    mode_t mode = 0;                                                                                         \
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {                                             \
+        va_list args;                                                                                        \
+        va_start(args, last);                                                                                \
+        mode = mode_t(va_arg(args, int));                                                                    \
+        va_end(args);                                                                                        \
+    }
+
 } // namespace
 
 extern "C" {
+
+int open(const char *path, int flags, ...)
+{
+    static const auto real = next<int (*)(const char *, int, ...)>("open");
+    NAVOLTA_OPEN_MODE(flags, flags)
+    const int fd = real(path, flags, mode);
+    logCreate(fd, flags);
+    return fd;
+}
+
+int open64(const char *path, int flags, ...)
+{
+    static const auto real = next<int (*)(const char *, int, ...)>("open64");
+    NAVOLTA_OPEN_MODE(flags, flags)
+    const int fd = real(path, flags, mode);
+    logCreate(fd, flags);
+    return fd;
+}
+
+int openat(int dir, const char *path, int flags, ...)
+{
+    static const auto real = next<int (*)(int, const char *, int, ...)>("openat");
+    NAVOLTA_OPEN_MODE(flags, flags)
+    const int fd = real(dir, path, flags, mode);
+    logCreate(fd, flags);
+    return fd;
+}
+
+int openat64(int dir, const char *path, int flags, ...)
+{
+    static const auto real = next<int (*)(int, const char *, int, ...)>("openat64");
+    NAVOLTA_OPEN_MODE(flags, flags)
+    const int fd = real(dir, path, flags, mode);
+    logCreate(fd, flags);
+    return fd;
+}
 
 ssize_t write(int fd, const void *data, size_t size)
 {

@@ -30,6 +30,7 @@
 #include "ui/Picture.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
@@ -192,6 +193,76 @@ const std::pair<unsigned, const char *> kWindows[] = {{keyboard::Launcher, "laun
                                                       {keyboard::Attachments, "attachments"},
                                                       {keyboard::Exports, "export"}};
 
+// The keys as README.md's table spells them, column by column: the control each acts as a click
+// on, and the box it acts from when only there.
+struct ReadmeKey
+{
+    unsigned window;
+    const char16_t *keys;
+    const char16_t *control;
+    const char16_t *inBox = nullptr;
+};
+
+const ReadmeKey kReadmeKeys[] = {
+    {keyboard::Sheets, u"Ctrl+S", u"cmdSalva"},
+    {keyboard::Sheets, u"Ctrl+N", u"cmdNuovo"},
+    {keyboard::Sheets, u"Ctrl+F", u"cmdTrova"},
+    {keyboard::Sheets, u"Ctrl+P", u"cmdStampa"},
+    {keyboard::Sheets, u"Ctrl+Shift+P", u"cmdAnteprima"},
+    {keyboard::Sheets, u"Alt+Home", u"cmdPrimo"},
+    {keyboard::Sheets, u"Alt+Left", u"cmdIndietro"},
+    {keyboard::Sheets, u"Alt+Right", u"cmdAvanti"},
+    {keyboard::Sheets, u"Alt+End", u"cmdUltimo"},
+    {keyboard::Sheets, u"Ctrl+1", u"cmdFogliAperti"},
+    {keyboard::Sheets, u"Ctrl+E", u"cmdEsporta"},
+    {keyboard::Sheets, u"Ctrl+I", u"impConducente"},
+    {keyboard::Sheets, u"F4", u"btnCodFisc", u"txtCodFisc"},
+    {keyboard::Sheets, u"F1", u"cmdGuida"},
+    {keyboard::Sheets, u"Ctrl+Q", u"cmdEsci"},
+
+    {keyboard::Drivers, u"Ctrl+S", u"cmdSalva"},
+    {keyboard::Drivers, u"Ctrl+N", u"cmdNuovo"},
+    {keyboard::Drivers, u"Ctrl+D", u"cmdDuplica"},
+    {keyboard::Drivers, u"Ctrl+F", u"cmdTrova"},
+    {keyboard::Drivers, u"Ctrl+P", u"cmdStampa"},
+    {keyboard::Drivers, u"Alt+Home", u"cmdPrimo"},
+    {keyboard::Drivers, u"Alt+Left", u"cmdIndietro"},
+    {keyboard::Drivers, u"Alt+Right", u"cmdAvanti"},
+    {keyboard::Drivers, u"Alt+End", u"cmdUltimo"},
+    {keyboard::Drivers, u"Ctrl+1", u"cmdFerie"},
+    {keyboard::Drivers, u"Ctrl+2", u"cmdServizio"},
+    {keyboard::Drivers, u"Ctrl+3", u"cmdTrasferte"},
+    {keyboard::Drivers, u"Ctrl+E", u"cmdEsporta"},
+    {keyboard::Drivers, u"Ctrl+L", u"cmdFile"},
+    {keyboard::Drivers, u"Ctrl+M", u"btnEmail"},
+    {keyboard::Drivers, u"F4", u"btnCodFisc", u"txtCodFisc"},
+    {keyboard::Drivers, u"F4", u"btnCarta", u"txtCarta"},
+    {keyboard::Drivers, u"F4", u"btnPartitaIva", u"txtPartitaIva"},
+    {keyboard::Drivers, u"F4", u"btnIban", u"txtIban"},
+    {keyboard::Drivers, u"F1", u"cmdGuida"},
+    {keyboard::Drivers, u"Ctrl+Q", u"cmdEsci"},
+
+    {keyboard::Attachments, u"Ctrl+1", u"btnSfoglia01"},
+    {keyboard::Attachments, u"Ctrl+2", u"btnSfoglia02"},
+    {keyboard::Attachments, u"Ctrl+3", u"btnSfoglia03"},
+    {keyboard::Attachments, u"Alt+1", u"btnApri01"},
+    {keyboard::Attachments, u"Alt+2", u"btnApri02"},
+    {keyboard::Attachments, u"Alt+3", u"btnApri03"},
+    {keyboard::Attachments, u"Del", u"imgCancella01", u"txtFile01"},
+    {keyboard::Attachments, u"Del", u"imgCancella02", u"txtFile02"},
+    {keyboard::Attachments, u"Del", u"imgCancella03", u"txtFile03"},
+    {keyboard::Attachments, u"Ctrl+Return", u"btnApplica"},
+    {keyboard::Attachments, u"Ctrl+Q", u"btnAnnulla"},
+
+    {keyboard::Exports, u"Ctrl+E", u"cmdEsporta"},
+    {keyboard::Exports, u"F1", u"cmdGuida"},
+    {keyboard::Exports, u"Ctrl+Q", u"cmdEsci"},
+
+    // The launcher's, from the paragraph below the table.
+    {keyboard::Launcher, u"F1", u"imgGuida"},
+    {keyboard::Launcher, u"Ctrl+Q", u"imgEsci"},
+};
+
 // The box a window's shortcuts are tried from, to show that a box does not keep them.
 const char16_t *typingIn(unsigned window)
 {
@@ -206,6 +277,120 @@ const char16_t *typingIn(unsigned window)
         return nullptr;
     }
 }
+
+// What a screen reader says for every box, check box, list and grid: its label without the colon,
+// under its section's heading where the label alone would not tell; a list or a grid, its window.
+const std::pair<const char16_t *, const char16_t *> kBoxNames[] = {
+    {u"frmPassword.txtPassword", u"Password"},
+
+    {u"frmCambiaPassword.txtPasswordOld", u"Vecchia password"},
+    {u"frmCambiaPassword.txtPasswordNew", u"Nuova password"},
+    {u"frmCambiaPassword.txtConferma", u"Conferma nuova password"},
+
+    {u"frmAnagrafica.txtConducente", u"Cognome e nome"},
+    {u"frmAnagrafica.txtPatenti", u"Patenti di guida"},
+    {u"frmAnagrafica.txtRecapito", u"Recapito preferenziale"},
+    {u"frmAnagrafica.txtVia", u"Via / Piazza e numero civico"},
+    {u"frmAnagrafica.txtCap", u"CAP"},
+    {u"frmAnagrafica.txtCitta", u"Città"},
+    {u"frmAnagrafica.txtProv", u"Prov."},
+    {u"frmAnagrafica.txtProv.edit", u"Prov."},
+    {u"frmAnagrafica.txtCompensi", u"Compensi pattuiti"},
+    {u"frmAnagrafica.txtTelCasa", u"Tel. casa"},
+    {u"frmAnagrafica.txtTelUff", u"Tel. ufficio"},
+    {u"frmAnagrafica.txtTelCel", u"Tel. cellulare"},
+    {u"frmAnagrafica.txtFax", u"PEC"},
+    {u"frmAnagrafica.txtEmail", u"E-mail"},
+    {u"frmAnagrafica.txtCodFisc", u"Codice fiscale"},
+    {u"frmAnagrafica.txtCarta", u"Carta di credito n."},
+    {u"frmAnagrafica.txtScadeCarta", u"Scadenza"},
+    {u"frmAnagrafica.txtPartitaIva", u"Partita IVA"},
+    {u"frmAnagrafica.txtIban", u"IBAN"},
+    {u"frmAnagrafica.txtVeicolo", u"Tipo veicolo assegnato"},
+    {u"frmAnagrafica.txtMarca", u"Marca"},
+    {u"frmAnagrafica.txtModello", u"Modello"},
+    {u"frmAnagrafica.txtColore", u"Colore"},
+    {u"frmAnagrafica.txtAlimentazione", u"Alimentazione"},
+    {u"frmAnagrafica.txtTarga", u"Targa"},
+    {u"frmAnagrafica.txtProgramma", u"Programma ferie"},
+    {u"frmAnagrafica.txtNote", u"Note"},
+    {u"frmAnagrafica.chkFerie", u"In ferie"},
+    {u"frmAnagrafica.chkTrasferte", u"Sì trasferte"},
+
+    {u"frmFogli_Servizio.txtNumero", u"N. progressivo"},
+    {u"frmFogli_Servizio.txtTipo", u"Tipo Foglio"},
+    {u"frmFogli_Servizio.txtID", u"ID Foglio precedente"},
+    {u"frmFogli_Servizio.txtPrenotazione", u"Data e ora prenotazione"},
+    {u"frmFogli_Servizio.txtVettore", u"Vettore NCC"},
+    {u"frmFogli_Servizio.txtConducente", u"Conducente"},
+    {u"frmFogli_Servizio.txtCodFisc", u"Codice fiscale"},
+    {u"frmFogli_Servizio.txtTarga", u"Targa veicolo"},
+    {u"frmFogli_Servizio.txtCommittente", u"Dati committente"},
+    {u"frmFogli_Servizio.txtPrelevamento", u"Prelevamento dell'utente: luogo, data e ora"},
+    {u"frmFogli_Servizio.txtArrivo", u"Arrivo a destinazione dell'utente: luogo, data e ora"},
+    {u"frmFogli_Servizio.txtPartenza", u"Partenza: luogo, data e chilometri"},
+    {u"frmFogli_Servizio.txtRientro", u"Rientro: luogo, data e chilometri"},
+    {u"frmFogli_Servizio.txtContratto", u"Contratto di trasporto"},
+    {u"frmFogli_Servizio.txtVariazione", u"Variazione"},
+    {u"frmFogli_Servizio.txtAnnullamento", u"Motivo annullamento foglio"},
+    {u"frmFogli_Servizio.txtChiusura", u"Data e ora chiusura compilazione"},
+
+    {u"frmGuida.txtGuida", u"Guida all'utilizzo del software"},
+
+    {u"frmCodFisc.txtCodFisc", u"Immettere il codice fiscale e premere il pulsante di controllo."},
+
+    {u"frmPartitaIva.txtPartitaIva",
+     u"Immettere il numero di partita IVA e premere il pulsante di controllo."},
+
+    {u"frmCarta.txtNumero", u"Immettere il numero di carta di credito e premere il pulsante di controllo."},
+
+    {u"frmIban.txtIban", u"Immettere l'IBAN e premere il pulsante di controllo."},
+
+    {u"frmAllegaCartella.txtFile01", u"Nome 1° file allegato"},
+    {u"frmAllegaCartella.txtDesc01", u"Descrizione 1° file allegato"},
+    {u"frmAllegaCartella.txtFile02", u"Nome 2° file allegato"},
+    {u"frmAllegaCartella.txtDesc02", u"Descrizione 2° file allegato"},
+    {u"frmAllegaCartella.txtFile03", u"Nome 3° file allegato"},
+    {u"frmAllegaCartella.txtDesc03", u"Descrizione 3° file allegato"},
+
+    {u"frmExpFogli.grdRecords", u"Esporta archivio Fogli di Servizio in Excel"},
+
+    {u"frmExpAnagrafica.grdRecords", u"Esporta archivio conducenti in Excel"},
+
+    {u"frmTrovaFogli.txtNumero", u"N. progressivo"},
+    {u"frmTrovaFogli.txtTipo", u"Tipo Foglio (A, B o C)"},
+    {u"frmTrovaFogli.txtID", u"ID Foglio precedente"},
+    {u"frmTrovaFogli.txtPrenotazione", u"Data e ora prenotazione"},
+    {u"frmTrovaFogli.txtConducente", u"Conducente"},
+    {u"frmTrovaFogli.txtCodFisc", u"Codice fiscale"},
+    {u"frmTrovaFogli.txtTarga", u"Targa veicolo"},
+    {u"frmTrovaFogli.txtCommittente", u"Dati committente"},
+    {u"frmTrovaFogli.txtPrelevamento", u"Prelevamento dell'utente"},
+    {u"frmTrovaFogli.txtArrivo", u"Arrivo a destinazione dell'utente"},
+
+    {u"frmTrovaAnagrafica.txtConducente", u"Cognome e nome"},
+    {u"frmTrovaAnagrafica.txtCodFisc", u"Codice fiscale"},
+    {u"frmTrovaAnagrafica.txtPatenti", u"Patenti di guida"},
+    {u"frmTrovaAnagrafica.txtCitta", u"Città"},
+    {u"frmTrovaAnagrafica.txtVeicolo", u"Tipo veicolo assegnato"},
+    {u"frmTrovaAnagrafica.txtTarga", u"Targa"},
+    {u"frmTrovaAnagrafica.txtMarca", u"Marca"},
+    {u"frmTrovaAnagrafica.txtModello", u"Modello"},
+    {u"frmTrovaAnagrafica.txtProgramma", u"Programma ferie"},
+    {u"frmTrovaAnagrafica.txtNote", u"Note"},
+
+    {u"frmFerie.txtTrova", u"Parole da trovare"},
+    {u"frmFerie.lstRecords", u"Riepilogo conducenti in ferie"},
+
+    {u"frmServizio.txtTrova", u"Parole da trovare"},
+    {u"frmServizio.lstRecords", u"Riepilogo conducenti in servizio"},
+
+    {u"frmTrasferte.txtTrova", u"Parole da trovare"},
+    {u"frmTrasferte.lstRecords", u"Riepilogo conducenti disponibili per trasferte"},
+
+    {u"frmFogliAperti.txtTrova", u"Parole da trovare"},
+    {u"frmFogliAperti.lstRecords", u"Riepilogo Fogli di Servizio non ancora chiusi"},
+};
 
 QAccessibleInterface *accessible(QWidget *w) { return QAccessible::queryAccessibleInterface(w); }
 
@@ -258,7 +443,29 @@ private Q_SLOTS:
         shell.fogliServizio()->close();
     }
 
-    // Every shortcut of the table does what a click on its control does, typed in a box or not.
+    // The program's key table holds the README's keys and no others.
+    void keysAreTheReadmes()
+    {
+        QStringList program, readme;
+        const auto row = [](unsigned window, const char16_t *keys, const char16_t *control,
+                            const char16_t *inBox) {
+            return u"%1 %2 %3 %4"_qs.arg(window).arg(QString::fromUtf16(keys), QString::fromUtf16(control),
+                                                     inBox ? QString::fromUtf16(inBox) : QString());
+        };
+        for (const keyboard::Command &c : keyboard::commands()) {
+            for (const auto &[window, name] : kWindows) {
+                if (c.keys && (c.windows & window))
+                    program << row(window, c.keys, c.control, c.inBox);
+            }
+        }
+        for (const ReadmeKey &k : kReadmeKeys)
+            readme << row(k.window, k.keys, k.control, k.inBox);
+        program.sort();
+        readme.sort();
+        QCOMPARE(program, readme);
+    }
+
+    // Every key of the README's table does what a click on its control does, typed in a box or not.
     void shortcutActsAsTheClick_data()
     {
         QTest::addColumn<unsigned>("window");
@@ -266,19 +473,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<bool>("edited"); // the record on screen was changed first: the same question
-        for (const keyboard::Command &c : keyboard::commands()) {
-            for (const auto &[window, name] : kWindows) {
-                if (!c.keys || !(c.windows & window))
+        for (const ReadmeKey &k : kReadmeKeys) {
+            const char *name = std::find_if(std::begin(kWindows), std::end(kWindows), [&](const auto &w) {
+                                   return w.first == k.window;
+                               })->second;
+            const char16_t *focus = k.inBox ? k.inBox : typingIn(k.window);
+            for (const bool edited : {false, true}) {
+                if (edited && !(k.window & keyboard::Editors))
                     continue;
-                const char16_t *focus = c.inBox ? c.inBox : typingIn(window);
-                for (const bool edited : {false, true}) {
-                    if (edited && !(window & keyboard::Editors))
-                        continue;
-                    QTest::addRow("%s %s %s%s", name, qPrintable(QString::fromUtf16(c.keys)),
-                                  qPrintable(QString::fromUtf16(c.control)), edited ? " after an edit" : "")
-                        << window << QString::fromUtf16(c.control) << QString::fromUtf16(c.keys)
-                        << (focus ? QString::fromUtf16(focus) : QString()) << edited;
-                }
+                QTest::addRow("%s %s %s%s", name, qPrintable(QString::fromUtf16(k.keys)),
+                              qPrintable(QString::fromUtf16(k.control)), edited ? " after an edit" : "")
+                    << k.window << QString::fromUtf16(k.control) << QString::fromUtf16(k.keys)
+                    << (focus ? QString::fromUtf16(focus) : QString()) << edited;
             }
         }
     }
@@ -380,6 +586,7 @@ private Q_SLOTS:
         for (const auto &make : dialogs)
             windows << make();
         int named = 0;
+        QStringList boxes;
         for (QWidget *window : windows) {
             window->show();
             QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -393,11 +600,25 @@ private Q_SLOTS:
                 QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(), qPrintable(where));
                 if (command)
                     QVERIFY2(iface->role() == QAccessible::Button, qPrintable(where));
+                if (!picture && (!qobject_cast<QAbstractButton *>(w) || qobject_cast<QCheckBox *>(w))) {
+                    // The drop-down list's own edit box is named after the list.
+                    const QString box =
+                        w->objectName().isEmpty()
+                            ? window->objectName() + u'.' + w->parentWidget()->objectName() + u".edit"_qs
+                            : where;
+                    boxes << box + u": "_qs + iface->text(QAccessible::Name);
+                }
                 ++named;
             }
             window->hide();
         }
         QVERIFY(named > 100);
+        QStringList written;
+        for (const auto &[box, name] : kBoxNames)
+            written << QString::fromUtf16(box) + u": "_qs + QString::fromUtf16(name);
+        boxes.sort();
+        written.sort();
+        QCOMPARE(boxes, written);
 
         const auto find = [&](QWidget *window, const char16_t *name) {
             return accessible(window->findChild<QWidget *>(QString::fromUtf16(name)));
