@@ -45,11 +45,13 @@ bool unescape(QByteArray &name)
     return true;
 }
 
-// A path inside the backup and the program folder: plain names only, never a way out of them.
+// A path inside the backup and the program folder: names only, never a way out of them. (A
+// backslash is an ordinary character in a name here, as backup copied it.)
 bool staysInside(const QString &relative)
 {
     const QStringList parts = relative.split(u'/');
-    return std::all_of(parts.begin(), parts.end(), [](const QString &p) { return files::isBareName(p); });
+    return std::none_of(parts.begin(), parts.end(),
+                        [](const QString &p) { return p.isEmpty() || p == u"." || p == u".."; });
 }
 
 // The files SHA256SUMS lists; false when it is missing or not as `backup` writes it.

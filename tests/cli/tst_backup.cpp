@@ -211,7 +211,8 @@ private Q_SLOTS:
         writeFileBytes(sheetsCopy, bytes);
         run = runCli({u"ripristina"_qs, copy, dir.path()});
         QVERIFY2(run.code == 0, run.err.constData());
-        QVERIFY(run.out.startsWith("Ripristino completato: 7 file da "));
+        QVERIFY(run.out.startsWith("Ripristino completato: " + QByteArray::number(backedUp.size() - 1) +
+                                   " file da "));
         for (const QString &file : backedUp) {
             if (file != u"SHA256SUMS")
                 QCOMPARE(fileBytes(dir.filePath(file)), fileBytes(copy + u'/' + file));
