@@ -6,8 +6,10 @@
 #include "storage/Text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -176,6 +178,56 @@ Workbook readXlsx(const QString &path)
     return xml.hasError() ? Workbook() : book;
 }
 
+// What a spreadsheet shows of a file: every cell's text, and how many cells hold a formula. Read by
+// LibreOffice, headless, turned into its flat XML; a .csv is read with its formulas evaluated, as its
+// import offers. Empty when LibreOffice is not there or cannot read the file.
+struct Opened
+{
+    bool read = false;
+    QStringList texts;
+    int formulas = 0;
+};
+
+Opened openInSpreadsheet(const QString &file, const QString &workDir)
+{
+    QStringList args{u"-env:UserInstallation=file://"_qs + workDir + u"/profilo"_qs, u"--headless"_qs};
+    if (file.endsWith(u".csv"))
+        // ";" between cells, '"' around them, UTF-8, from line 1, Italian, ... evaluate formulas.
+        args << u"--infilter=CSV:59,34,76,1,,1040,false,false,false,false,false,-1,true"_qs;
+    args << u"--convert-to"_qs << u"fods"_qs << u"--outdir"_qs << workDir << file;
+    QProcess soffice;
+    soffice.start(u"soffice"_qs, args);
+    if (!soffice.waitForFinished(120000))
+        return {};
+    QFile fods(workDir + u'/' + QFileInfo(file).completeBaseName() + u".fods"_qs);
+    if (!fods.open(QIODevice::ReadOnly))
+        return {};
+    Opened opened{true, {}, 0};
+    QXmlStreamReader xml(&fods);
+    bool inParagraph = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const QStringView name = xml.qualifiedName();
+        if (xml.isStartElement() && name == u"table:table-cell") {
+            opened.formulas += xml.attributes().hasAttribute(u"table:formula"_qs);
+            opened.texts << QString();
+        } else if (opened.texts.isEmpty()) {
+            continue; // the document's settings and styles before the table
+        } else if (xml.isStartElement() && name == u"text:p") {
+            if (inParagraph || !opened.texts.last().isEmpty())
+                opened.texts.last() += u'\n';
+            inParagraph = true;
+        } else if (xml.isEndElement() && name == u"text:p") {
+            inParagraph = false;
+        } else if (xml.isStartElement() && name == u"text:s") {
+            opened.texts.last() += QString(qMax(1, xml.attributes().value(u"text:c"_qs).toInt()), u' ');
+        } else if (xml.isCharacters() && inParagraph) {
+            opened.texts.last() += xml.text();
+        }
+    }
+    return xml.hasError() ? Opened() : opened;
+}
+
 // Cells made to trip a writer: accents, euro signs, quotes, separators, line breaks, leading
 // zeros, formulas and a phone number that a spreadsheet would read as a number.
 void writeTrickyArchives(const ProgramFolder &folder)
@@ -319,6 +371,37 @@ private Q_SLOTS:
         for (const ExportColumn &column : set.columns)
             widths << column.width;
         QCOMPARE(book.widths, widths);
+    }
+
+    // A spreadsheet opening any export shows the formula-looking cells as text and runs none of
+    // them; in the .csv they show behind the apostrophe that keeps them from running.
+    void formulasStayText_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shownBefore");
+        QTest::newRow("xls") << u"xls"_qs << QString();
+        QTest::newRow("xlsx") << u"xlsx"_qs << QString();
+        QTest::newRow("csv") << u"csv"_qs << u"'"_qs;
+    }
+    void formulasStayText()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, shownBefore);
+        if (QStandardPaths::findExecutable(u"soffice"_qs).isEmpty())
+            QSKIP("LibreOffice is not installed (scripts/setup.sh installs it)");
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        writeTrickyArchives(folder);
+        const QString out = dir.filePath(u"uscita."_qs + format);
+        QCOMPARE(cli({u"fogli"_qs, out, dir.path()}).code, 0);
+        const Opened opened = openInSpreadsheet(out, dir.path());
+        QVERIFY(opened.read);
+        QCOMPARE(opened.formulas, 0);
+        if (format != u"csv") // a .csv has no cell types: leading zeros are the reader's affair
+            QVERIFY(opened.texts.contains(u"0012"_qs));
+        for (const QString &formula : {u"=SOMMA(A1:A3)"_qs, u"=HYPERLINK(\"http://x.invalid/\";\"clic\")"_qs,
+                                       u"@SOMMA(A1)"_qs, u"-1+2"_qs, u"=cmd|' /C calc'!A0"_qs})
+            QVERIFY2(opened.texts.contains(shownBefore + formula), qPrintable(formula));
     }
 
     // The worksheet document is the same whether the name asks for it, the option does, or it goes
