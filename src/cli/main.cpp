@@ -56,7 +56,8 @@ void printUsage(std::FILE *to)
                "      controlla gli archivi senza modificarli: esce con 0 se integri, 1 se danneggiati\n"
                "  navolta-cli --version\n"
                "  navolta-cli --help\n"
-               "La CARTELLA predefinita è quella del programma.\n",
+               "La CARTELLA predefinita è quella del programma.\n"
+               "Dopo -- ogni argomento è un nome di file o di cartella, anche se comincia con -.\n",
                to);
 }
 
