@@ -4,10 +4,8 @@
 #include "export/ExportModel.h"
 #include "export/ZipStream.h"
 #include "storage/Cp1252.h"
-#include "storage/RegularFile.h"
 #include "storage/Text.h"
 
-#include <QFile>
 #include <QIODevice>
 
 #include <algorithm>
@@ -233,7 +231,7 @@ void appendXml(html::Sink &out, QByteArrayView text, const XmlOf &table)
         // Text that itself reads as an escape keeps its underscore as one: "_x005F_".
         if (b == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
             std::all_of(text.begin() + i + 2, text.begin() + i + 6,
-                        [](char c) { return std::isxdigit(c); })) {
+                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
             std::memcpy(to, "_x005F_", 7);
             to += 7;
             continue;
