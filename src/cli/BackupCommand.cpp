@@ -26,7 +26,11 @@ constexpr qsizetype kBlockBytes = 1 << 20;
 constexpr const char16_t *kPlainFiles[] = {files::kSettings, files::kPassword, u"Navolta.xls",
                                            u"Conducenti.xls"};
 
-QString lastError() { return syserror::reason(errno); }
+// In a backup, EINVAL is a name the destination's disk refuses (a FAT stick takes no ':' or '?').
+QString lastError()
+{
+    return errno == EINVAL ? u"nome non ammesso su questo disco"_qs : syserror::reason(errno);
+}
 
 // Writes everything or fails, across interrupted and partial writes.
 bool writeFully(int fd, QByteArrayView bytes)
