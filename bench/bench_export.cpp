@@ -1,5 +1,5 @@
 // Worksheet export on archives of 100,000 sheets and 100,000 drivers, and the command line's streamed
-// export in each format on 100,000 and 1,000,000 sheets. Every figure is printed as a ratio to a
+// export in each format and its dump on 100,000 and 1,000,000 sheets. Every figure is printed as a ratio to a
 // baseline measured in the same run: a plain read of the archive and a plain write of a file as long
 // as the document.
 #include "export/ExpArchivio.h"
@@ -12,9 +12,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -163,30 +165,78 @@ template <class Window> void run(const char *name, const ProgramFolder &folder, 
     QFile::remove(plain);
 }
 
-// Runs the command line and returns its wall time in seconds and its peak resident memory in kB.
-std::pair<double, qint64> runCli(const QStringList &args)
+// Runs a program and prints its wall time in seconds and its peak resident memory in kB, its
+// standard output thrown away. Started afresh by runCli below: a child's peak memory counts what
+// its parent held when it forked, so the command is started from this small process and not from
+// the benchmark, whose archives and models would be folded into the figure.
+int peakOf(char *argv[])
 {
-    const QByteArray program =
-        QFile::encodeName(QCoreApplication::applicationDirPath() + u"/Navolta/navolta-cli"_qs);
-    QList<QByteArray> bytes{program};
-    for (const QString &a : args)
-        bytes << QFile::encodeName(a);
-    std::vector<char *> argv;
-    for (QByteArray &b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
     QElapsedTimer t;
     t.start();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::execv(program.constData(), argv.data());
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::execv(argv[0], argv);
         ::_exit(127);
     }
     int status = 0;
     rusage usage{};
     if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 1;
+    std::printf("%.6f %ld\n", double(t.nsecsElapsed()) / 1e9, usage.ru_maxrss);
+    return 0;
+}
+
+// Runs the command line and returns its wall time in seconds and its peak resident memory in kB.
+std::pair<double, qint64> runCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(
+        QCoreApplication::applicationFilePath(),
+        QStringList{u"--peak-of"_qs, QCoreApplication::applicationDirPath() + u"/Navolta/navolta-cli"_qs} +
+            args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
         std::exit(4);
-    return {double(t.nsecsElapsed()) / 1e9, usage.ru_maxrss};
+    const QList<QByteArray> figures = p.readAllStandardOutput().trimmed().split(' ');
+    return {figures.value(0).toDouble(), figures.value(1).toLongLong()};
+}
+
+// Seconds a program takes, its standard output thrown away.
+double secondsOf(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        std::exit(5);
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+// The workbook is its sheet's XML deflated: its time against gzip -6 of that same XML, read from the
+// page cache. The only file the export writes is the workbook itself, under a temporary name beside
+// the target until it is complete: the temporary space it needs is the workbook's own size.
+void againstGzip(const ProgramFolder &folder, const QString &workbook, double cli, int runs)
+{
+    const QString xml = folder.file(u"sheet1.xml");
+    {
+        QProcess unzip;
+        unzip.setStandardOutputFile(xml);
+        unzip.start(u"unzip"_qs, {u"-p"_qs, workbook, u"xl/worksheets/sheet1.xml"_qs});
+        if (!unzip.waitForFinished(-1) || unzip.exitCode() != 0)
+            std::exit(6);
+    }
+    double gzip = 1e9;
+    for (int i = 0; i < runs; ++i)
+        gzip = qMin(gzip, secondsOf(u"gzip"_qs, {u"-6"_qs, u"-c"_qs, xml}));
+    const QByteArray what =
+        "    .xlsx / gzip -6 of its sheet XML (" + QByteArray::number(QFileInfo(xml).size() >> 20) + " MB)";
+    report(what.constData(), cli, gzip);
+    std::printf("  %-52s %6lld MB\n", "    temporary space: the workbook itself",
+                QFileInfo(workbook).size() >> 20);
+    QFile::remove(xml);
 }
 
 // navolta-cli export in each format against reading the archive plus writing and flushing as many
@@ -209,7 +259,6 @@ void streamed(const ProgramFolder &folder, qint64 records)
             peakKb = qMax(peakKb, kb);
         }
         const qint64 documentBytes = QFileInfo(document).size();
-        QFile::remove(document);
         const auto baseline = [&] {
             QFile in(archive);
             in.open(QIODevice::ReadOnly);
@@ -232,7 +281,20 @@ void streamed(const ProgramFolder &folder, qint64 records)
                                 " MB) / (read + write flushed)";
         report(what.constData(), cli, base);
         std::printf("  %-52s %6lld MB\n", "    peak resident memory of navolta-cli", peakKb >> 10);
+        if (format == u"xlsx")
+            againstGzip(folder, document, cli, runs);
+        QFile::remove(document);
     }
+    // dump prints as it reads: its memory should be as flat as the export's.
+    qint64 dumpKb = 0;
+    double dump = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const auto [s, kb] = runCli({u"dump"_qs, u"fogli"_qs, folder.path()});
+        dump = qMin(dump, s);
+        dumpKb = qMax(dumpKb, kb);
+    }
+    std::printf("  %-52s %6.2f s, peak resident memory %lld MB\n", "navolta-cli dump fogli (to /dev/null)",
+                dump, dumpKb >> 10);
     QFile::remove(archive);
 }
 
@@ -240,6 +302,8 @@ void streamed(const ProgramFolder &folder, qint64 records)
 
 int main(int argc, char *argv[])
 {
+    if (argc > 2 && qstrcmp(argv[1], "--peak-of") == 0)
+        return peakOf(argv + 2);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

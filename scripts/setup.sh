@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-          fonts-liberation fonts-dejavu-core poppler-utils qt6-translations-l10n pkg-config
-          libxlsxwriter-dev dpkg-dev)
+          fonts-liberation fonts-dejavu-core poppler-utils qt6-translations-l10n zlib1g-dev
+          unzip libreoffice-calc-nogui dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -3,6 +3,7 @@
 #include "cli/Reading.h"
 #include "storage/Archives.h"
 #include "storage/RegularFile.h"
+#include "storage/SystemError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +26,11 @@ constexpr qsizetype kBlockBytes = 1 << 20;
 constexpr const char16_t *kPlainFiles[] = {files::kSettings, files::kPassword, u"Navolta.xls",
                                            u"Conducenti.xls"};
 
-QString lastError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+// In a backup, EINVAL is a name the destination's disk refuses (a FAT stick takes no ':' or '?').
+QString lastError()
+{
+    return errno == EINVAL ? u"nome non ammesso su questo disco"_qs : syserror::reason(errno);
+}
 
 // Writes everything or fails, across interrupted and partial writes.
 bool writeFully(int fd, QByteArrayView bytes)
@@ -85,8 +89,9 @@ public:
     }
 
     // Creates relative and fills it with what produce hands to its writer, which returns false once a
-    // write has failed; produce returns false to give up. Flushed to disk before it counts.
-    bool copy(const QString &relative,
+    // write has failed; produce returns false to give up. Flushed to disk before it counts. Made with
+    // the original's permission bits, so a restored file is as open or as private as it was.
+    bool copy(const QString &relative, mode_t mode,
               const std::function<bool(const std::function<bool(QByteArrayView)> &)> &produce)
     {
         const QString path = m_root + u'/' + relative;
@@ -102,7 +107,7 @@ public:
             hash.addData(bytes);
             return writeErrno == 0;
         });
-        if (writeErrno == 0 && ::fsync(fd) != 0)
+        if (writeErrno == 0 && (::fchmod(fd, mode & 0777) != 0 || ::fsync(fd) != 0))
             writeErrno = errno;
         if (::close(fd) != 0 && writeErrno == 0)
             writeErrno = errno;
@@ -123,7 +128,7 @@ public:
         QByteArray sums;
         for (const Copied &c : std::as_const(m_copied))
             sums += sumLine(c.sha256, c.relative);
-        if (!copy(u"SHA256SUMS"_qs, [&](const auto &write) { return write(sums); }))
+        if (!copy(u"SHA256SUMS"_qs, 0644, [&](const auto &write) { return write(sums); }))
             return false;
         for (const Copied &c : std::as_const(m_copied)) {
             if (!readsBack(c))
@@ -189,7 +194,12 @@ template <class R> bool copyArchive(Backup &backup, const ProgramFolder &folder,
     if (missing)
         return true;
     const QString relative = QString::fromUtf16(name);
-    if (!backup.copy(relative, [&](const auto &write) {
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(archive.path()).constData(), &st) != 0)
+        return backup.fail(cannot + u": "_qs + lastError());
+    if (!backup.copy(relative, st.st_mode, [&](const auto &write) {
             QByteArray block;
             bool written = true;
             const bool read = archive.forEach([&](qint64, QByteArrayView record) {
@@ -220,7 +230,14 @@ bool copyFile(Backup &backup, const QString &from, const QString &relative)
     if (fd < 0)
         return errno == ENOENT || backup.fail(u"impossibile leggere "_qs + from + u": "_qs + lastError());
     bool read = true;
-    const bool copied = backup.copy(relative, [&](const auto &write) {
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return backup.fail(u"impossibile leggere "_qs + from + u": "_qs + lastError());
+    }
+    const bool copied = backup.copy(relative, st.st_mode, [&](const auto &write) {
         QByteArray block(kBlockBytes, Qt::Uninitialized);
         for (;;) {
             const ssize_t n = ::read(fd, block.data(), size_t(block.size()));

@@ -18,11 +18,12 @@ constexpr qint64 kBatchRecords = 1024;
 int exportCommand(const QStringList &given)
 {
     QStringList args = given;
-    const qsizetype option = args.indexOf(u"--formato"_qs);
+    const qsizetype options = cli::splitOptions(args);
+    const qsizetype option = args.first(options).indexOf(u"--formato"_qs);
     exports::Format format = exports::Format::Xls;
     bool named = false;
     if (option >= 0) {
-        if (option + 1 >= args.size() || !exports::formatNamed(args[option + 1], format))
+        if (option + 1 >= options || !exports::formatNamed(args[option + 1], format))
             return 2; // the caller prints the usage
         named = true;
         args.remove(option, 2);

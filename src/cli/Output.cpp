@@ -3,6 +3,7 @@
 #include "cli/Reading.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RegularFile.h"
+#include "storage/SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,25 +41,6 @@ bool isOwnFile(const QString &target, const ProgramFolder &folder)
                        [&](const QString &name) { return sameFile(target, folder.file(name)); });
 }
 
-QString reasonFor(int error)
-{
-    switch (error) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-        return u"spazio su disco esaurito"_qs;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return u"permesso negato"_qs;
-    case ENOENT:
-    case ENOTDIR:
-        return u"cartella inesistente"_qs;
-    default:
-        return {};
-    }
-}
-
 bool toStandardOutput(const std::function<bool(QIODevice &)> &write)
 {
     QFile out;
@@ -87,13 +69,15 @@ bool writeOutput(const QString &target, const ProgramFolder &folder,
         return false;
     }
     if (regularfile::lookAt(target) == regularfile::Target::Other) {
-        printErr(cannot + u"non è un file normale (collegamento, cartella o dispositivo)."_qs);
+        // Anything but a missing name is not a file to replace, unless the name could not be looked at.
+        printErr(cannot + syserror::reason(errno == ENAMETOOLONG ? errno : EINVAL) + u'.');
         return false;
     }
+    errno = 0;
     if (regularfile::replaceWith(target, write))
         return true;
-    const QString reason = reasonFor(errno);
-    printErr(reason.isEmpty() ? u"Impossibile scrivere "_qs + target + u'.' : cannot + reason + u'.');
+    // No system error: the writing gave up for a reason already said.
+    printErr(errno ? cannot + syserror::reason(errno) + u'.' : u"Impossibile scrivere "_qs + target + u'.');
     return false;
 }
 

@@ -26,18 +26,20 @@ struct Printing
     std::function<bool(report::Template &, const report::ControlTexts &)> fill;
 };
 
-// Takes "--da N" and "--a M" out of args. False when one is given without a whole number >= 1.
-bool takeRange(QStringList &args, qint64 &from, qint64 &to)
+// Takes "--da N" and "--a M" out of the first `options` args. False when one is given without a
+// whole number >= 1.
+bool takeRange(QStringList &args, qsizetype options, qint64 &from, qint64 &to)
 {
     for (const auto &[name, value] : {std::pair{u"--da", &from}, std::pair{u"--a", &to}}) {
-        const qsizetype at = args.indexOf(QString::fromUtf16(name));
+        const qsizetype at = args.first(options).indexOf(QString::fromUtf16(name));
         if (at < 0)
             continue;
         bool number = false;
         *value = args.value(at + 1).toLongLong(&number);
-        if (!number || *value < 1)
+        if (at + 1 >= options || !number || *value < 1)
             return false;
         args.remove(at, 2);
+        options -= 2;
     }
     return from <= to;
 }
@@ -105,7 +107,7 @@ int pdfAllCommand(const QStringList &given)
     QStringList args = given;
     qint64 from = 1;
     qint64 to = std::numeric_limits<qint64>::max();
-    if (!takeRange(args, from, to) || args.size() < 2 || args.size() > 3)
+    if (!takeRange(args, splitOptions(args), from, to) || args.size() < 2 || args.size() > 3)
         return kUsageError;
     const bool sheets = args[0] == u"fogli";
     if (!sheets && args[0] != u"conducenti")

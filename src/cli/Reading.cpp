@@ -2,14 +2,23 @@
 
 #include "storage/ArchiveFile.h"
 #include "storage/ProgramFolder.h"
+#include "storage/SystemError.h"
 
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace cli {
+
+qsizetype splitOptions(QStringList &args)
+{
+    const qsizetype end = args.indexOf(u"--"_qs);
+    if (end < 0)
+        return args.size();
+    args.removeAt(end);
+    return end;
+}
 
 void printErr(const QString &text) { std::fputs((text + u'\n').toUtf8().constData(), stderr); }
 
@@ -41,8 +50,7 @@ bool openToRead(ArchiveFile &archive, bool &missing)
         missing = true;
         return true;
     case ArchiveFile::Opened::Unusable:
-        return cannotRead(archive, errno == EINVAL ? u"non è un file ordinario"_qs
-                                                   : QString::fromLocal8Bit(std::strerror(errno)));
+        return cannotRead(archive, syserror::reason(errno));
     case ArchiveFile::Opened::Yes:
         missing = false;
         return true;

@@ -13,6 +13,11 @@ class ProgramFolder;
 // changing it.
 namespace cli {
 
+// Takes the "--" that ends a command's options out of args and returns how many arguments before it
+// may be options (all of them when there is none). Every argument after it is a name, however it
+// begins, so a file called "-x" or "--da" can be given.
+qsizetype splitOptions(QStringList &args);
+
 // Prints a line on stderr, in UTF-8.
 void printErr(const QString &text);
 

@@ -3,6 +3,7 @@
 #include "cli/Reading.h"
 #include "storage/Archives.h"
 #include "storage/RegularFile.h"
+#include "storage/SystemError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -110,24 +110,7 @@ bool makeFolders(const QString &root, const QString &relative)
     return true;
 }
 
-QString systemReason()
-{
-    switch (errno) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-        return u"spazio su disco esaurito"_qs;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return u"permesso negato"_qs;
-    case ELOOP:
-    case EINVAL:
-        return u"non è un file normale"_qs;
-    default:
-        return QString::fromLocal8Bit(std::strerror(errno));
-    }
-}
+QString systemReason() { return syserror::reason(errno); }
 
 } // namespace
 

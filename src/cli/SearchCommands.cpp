@@ -41,8 +41,10 @@ int summaryCommand(const QStringList &args)
     return printLines(folderOr(args.value(1)), def->archive, collector);
 }
 
-int searchCommand(const QStringList &args)
+int searchCommand(const QStringList &given)
 {
+    QStringList args = given;
+    const qsizetype options = splitOptions(args);
     if (args.isEmpty())
         return kUsageError;
     const criteria::Definition *def = criteria::byCommand(args[0]);
@@ -51,13 +53,13 @@ int searchCommand(const QStringList &args)
     QStringList texts(qsizetype(def->boxes.size()));
     QString folder;
     for (qsizetype i = 1; i < args.size(); ++i) {
-        if (!args[i].startsWith(u"--"_qs)) {
+        if (i >= options || !args[i].startsWith(u"--"_qs)) {
             if (!folder.isEmpty())
                 return kUsageError;
             folder = args[i];
             continue;
         }
-        if (i + 1 >= args.size())
+        if (i + 1 >= options)
             return kUsageError;
         const QString field = args[i].mid(2);
         qsizetype box = -1;

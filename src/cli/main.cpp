@@ -61,7 +61,8 @@ void printUsage(std::FILE *to)
                "  navolta-cli --version\n"
                "  navolta-cli --help\n"
                "La CARTELLA predefinita è quella del programma; per il programma installato\n"
-               "è ~/Navolta, o la cartella indicata da NAVOLTA_FOLDER.\n",
+               "è ~/Navolta, o la cartella indicata da NAVOLTA_FOLDER.\n"
+               "Dopo -- ogni argomento è un nome di file o di cartella, anche se comincia con -.\n",
                to);
 }
 
@@ -96,14 +97,31 @@ int outputDone(int code)
 template <class R> int dump(const QString &path)
 {
     ArchiveFile archive(path, R::size());
-    // Printed once the scan is over: a reader paging through the output must not keep the archive
-    // locked against the windows' saves.
-    QByteArray out;
-    if (!cli::scanArchive(archive, [&](qint64 position, QByteArrayView bytes) {
-            out += recordToJsonLine(R(bytes.toByteArray()), position);
-        }))
+    bool missing = false;
+    if (!cli::openToRead(archive, missing))
         return 1;
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    // A block of records at a time, each read under its own lock and printed with none held: memory
+    // stays flat whatever the archive's size, and a reader paging through the output does not keep
+    // the windows' saves waiting.
+    const qint64 perBlock = archive.recordsPerBlock();
+    QByteArray out;
+    for (qint64 next = 1; !missing;) {
+        out.clear();
+        if (!archive.forEach(
+                [&](qint64 position, QByteArrayView bytes) {
+                    out += recordToJsonLine(R(bytes.toByteArray()), position);
+                    return ++next % perBlock != 1;
+                },
+                next)) {
+            cli::cannotRead(archive, cli::busyReason());
+            return 1;
+        }
+        if (out.isEmpty())
+            break;
+        // A failed write is said by outputDone, from the stream's error flag.
+        if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()))
+            return 0;
+    }
     if (const qint64 tail = archive.partialTailBytes())
         printErr(u"Archivio danneggiato: "_qs + path + u" termina con "_qs + QString::number(tail) +
                  u" byte che non formano una scheda intera."_qs);
@@ -139,7 +157,9 @@ int checkCommand(const QStringList &args)
     for (const auto &[name, judge] : kinds) {
         if (args[0] != QStringView(name))
             continue;
-        const Verdict verdict = judge(args[1]);
+        // An IBAN is written in groups of four: the blanks between them are no part of it, as its
+        // check reads it.
+        const Verdict verdict = judge(args[0] == u"iban" ? QString(args[1]).remove(u' ') : args[1]);
         std::fputs((QString(verdict.message).replace(u"\r\n"_qs, u"\n"_qs) + u'\n').toUtf8().constData(),
                    stdout);
         return verdict.kind == Verdict::Valid ? 0 : 1;
@@ -170,7 +190,7 @@ qint64 lastSheetNumbered(const ProgramFolder &folder, const QString &number)
 int pdfCommand(QStringList args)
 {
     // "foglio --numero NUMERO" names the sheet by its number; otherwise a bare number is a position.
-    const bool byNumber = args.size() > 1 && args[1] == u"--numero";
+    const bool byNumber = cli::splitOptions(args) > 1 && args[1] == u"--numero";
     if (byNumber)
         args.removeAt(1);
     if (args.size() < 3 || args.size() > 4 || (byNumber && args[0] != u"foglio"))
@@ -209,31 +229,43 @@ int main(int argc, char *argv[])
     const bool printing = argc > 1 && qstrcmp(argv[1], "pdf") == 0;
     if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> application(printing ? new QGuiApplication(argc, argv)
-                                                           : new QCoreApplication(argc, argv));
-    QCoreApplication &app = *application;
+    // Qt gets the program's name alone: every argument is this tool's, and none (a file named
+    // "-platform" or "-reverse") may be taken for one of Qt's own options.
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    std::unique_ptr<QCoreApplication> application(printing ? new QGuiApplication(qtArgc, qtArgv)
+                                                           : new QCoreApplication(qtArgc, qtArgv));
     if (printing)
         report::registerFontSubstitutes();
-    QStringList args = app.arguments().mid(1);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
+    // A command without options still takes "--" before its names.
+    const auto namesOnly = [&args] {
+        cli::splitOptions(args);
+        return args;
+    };
     if (command == u"dump")
-        return outputDone(dumpCommand(args));
+        return outputDone(dumpCommand(namesOnly()));
     if (command == u"check")
-        return checkCommand(args);
+        return checkCommand(namesOnly());
     if (command == u"pdf" && !args.isEmpty() && (args[0] == u"fogli" || args[0] == u"conducenti")) {
         const int code = cli::pdfAllCommand(args);
         return code == kUsageError ? usage() : code;
     }
     if (command == u"pdf")
         return pdfCommand(args);
-    for (const auto &[name, run] :
-         {std::pair{u"riepilogo", &cli::summaryCommand}, std::pair{u"cerca", &cli::searchCommand},
-          std::pair{u"export", &exportCommand}, std::pair{u"backup", &cli::backupCommand},
-          std::pair{u"ripristina", &cli::restoreCommand}, std::pair{u"verifica", &cli::verifyCommand}}) {
+    for (const auto &[name, run, options] :
+         {std::tuple{u"riepilogo", &cli::summaryCommand, false},
+          std::tuple{u"cerca", &cli::searchCommand, true}, std::tuple{u"export", &exportCommand, true},
+          std::tuple{u"backup", &cli::backupCommand, false},
+          std::tuple{u"ripristina", &cli::restoreCommand, false},
+          std::tuple{u"verifica", &cli::verifyCommand, false}}) {
         if (command == QStringView(name)) {
-            const int code = run(args);
+            const int code = run(options ? args : namesOnly());
             return code == kUsageError ? usage() : outputDone(code);
         }
     }

@@ -7,6 +7,7 @@
 #include "export/ExportFill.h"
 #include "export/ExportModel.h"
 #include "storage/ArchiveFile.h"
+#include "storage/SystemError.h"
 #include "ui/Banner.h"
 #include "ui/InfoLine.h"
 #include "ui/MessageBox.h"
@@ -19,6 +20,8 @@
 #include <QProgressDialog>
 #include <QShowEvent>
 #include <QTableView>
+
+#include <cerrno>
 
 namespace {
 
@@ -94,6 +97,24 @@ public:
 private:
     QProgressDialog m_dialog;
 };
+
+// What the user can do about a failed export, by why the system refused it; a file held open by
+// another program is the usual reason and the one said when the system gives no other.
+QString whatToCheck(int error)
+{
+    switch (syserror::kindOf(error)) {
+    case syserror::Kind::DiskFull:
+        return u"Lo spazio su disco è esaurito: liberare spazio e ripetere l'esportazione."_qs;
+    case syserror::Kind::Denied:
+        return u"Accertarsi di possedere i privilegi di scrittura nella cartella del programma."_qs;
+    case syserror::Kind::NotAFile:
+        return u"Al posto del file di Excel si trova una cartella o un collegamento: rimuoverlo o "
+               u"rinominarlo."_qs;
+    case syserror::Kind::Other:
+        break;
+    }
+    return u"Accertarsi che il file di Excel non sia già aperto."_qs;
+}
 
 } // namespace
 
@@ -197,9 +218,11 @@ void TfrmExpArchivio::exportArchive()
 
     const QString path = m_folder.file(m_design.set().fileName);
     exports::WriteResult result;
+    int failure = 0;
     {
         Progress progress(this, u"Esportazione delle schede in corso..."_qs, m_model->records(), true);
         result = exports::saveDocument(path, *m_model, progress.callback());
+        failure = errno; // before the progress window's teardown can change it
     }
     switch (result) {
     case exports::WriteResult::Written:
@@ -208,8 +231,8 @@ void TfrmExpArchivio::exportArchive()
             TMisc::Open(u'"' + path + u'"');
         break;
     case exports::WriteResult::Failed:
-        MessageBox::plain(this, u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                                u"Accertarsi che il file di Excel non sia già aperto."_qs);
+        MessageBox::plain(this, u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"_qs +
+                                    whatToCheck(failure));
         break;
     case exports::WriteResult::Cancelled:
         break;

@@ -10,7 +10,8 @@ struct ExportSet;
 
 // The files an export can be: the worksheet document the windows write (.xls), an Office Open XML
 // workbook (.xlsx) and semicolon-separated text (.csv). Each holds the same cells: the model's,
-// exactly as the worksheet document has them.
+// exactly as the worksheet document has them; only a .csv cell that a spreadsheet would take for a
+// formula (it begins with =, +, -, @, a tab or a carriage return) gets a leading apostrophe.
 namespace exports {
 
 enum class Format

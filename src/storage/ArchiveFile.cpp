@@ -633,7 +633,13 @@ qint64 ArchiveFile::append(const QByteArray &record)
     return 0;
 }
 
-bool ArchiveFile::forEach(const std::function<bool(qint64, QByteArrayView)> &visit) const
+qint64 ArchiveFile::recordsPerBlock() const
+{
+    constexpr qint64 kBlockBytes = 1 << 20;
+    return qMax<qint64>(1, kBlockBytes / m_recordSize);
+}
+
+bool ArchiveFile::forEach(const std::function<bool(qint64, QByteArrayView)> &visit, qint64 from) const
 {
     if (m_fd < 0)
         return false;
@@ -641,10 +647,9 @@ bool ArchiveFile::forEach(const std::function<bool(qint64, QByteArrayView)> &vis
     if (!lock)
         return false;
     const qint64 total = count();
-    constexpr qint64 kBlockBytes = 1 << 20;
-    const qint64 perBlock = qMax<qint64>(1, kBlockBytes / m_recordSize);
+    const qint64 perBlock = recordsPerBlock();
     QByteArray block(perBlock * m_recordSize, Qt::Uninitialized);
-    for (qint64 first = 1; first <= total; first += perBlock) {
+    for (qint64 first = qMax<qint64>(1, from); first <= total; first += perBlock) {
         const qint64 n = qMin(perBlock, total - first + 1);
         if (!readFully(m_fd, block.data(), n * m_recordSize, (first - 1) * m_recordSize))
             return false;

@@ -82,10 +82,13 @@ public:
     // is left as long as it was.
     qint64 append(const QByteArray &record);
 
-    // Calls visit(position, bytes) for every record in order; stops early when visit returns false.
-    // Reads in large blocks, under one shared lock for the whole scan (visit may read through this
-    // same object). Returns false on a read failure or when the lock cannot be had.
-    bool forEach(const std::function<bool(qint64, QByteArrayView)> &visit) const;
+    // Calls visit(position, bytes) for every record in order, from position `from` on; stops early
+    // when visit returns false. Reads in large blocks, under one shared lock for the whole scan (visit
+    // may read through this same object). Returns false on a read failure or when the lock cannot be
+    // had.
+    bool forEach(const std::function<bool(qint64, QByteArrayView)> &visit, qint64 from = 1) const;
+    // How many records forEach reads in one block.
+    qint64 recordsPerBlock() const;
 
     // Opened for reading: the position of a record that a save cut short left half written, which
     // the next opener for writing puts back (0 when there is none). False when the lock cannot be had.

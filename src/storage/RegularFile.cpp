@@ -127,11 +127,15 @@ int replaceableAt(int folder, const QByteArray &name)
     return int(st.st_mode & 07777);
 }
 
-// A new, exclusively created file beside the target, never reached through a link.
-int createTemporary(int folder, const QByteArray &name, QByteArray &temporary)
+// A new, exclusively created file beside the target, never reached through a link. Its name is short
+// and of one length whatever the target's, so any name the folder takes can be replaced.
+int createTemporary(int folder, QByteArray &temporary)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temporary = name + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        temporary = ".navolta-";
+        for (int i = 0; i < 10; ++i)
+            temporary += "0123456789abcdefghijklmnopqrstuvwxyz"[QRandomGenerator::global()->bounded(36)];
+        temporary += ".tmp";
         const int fd = ::openat(folder, temporary.constData(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -152,7 +156,7 @@ bool replaceWith(const QString &path, const std::function<bool(QIODevice &)> &wr
     if (mode < 0)
         return false;
     QByteArray temporary;
-    const int fd = createTemporary(folder.fd(), name, temporary);
+    const int fd = createTemporary(folder.fd(), temporary);
     if (fd < 0)
         return false;
 

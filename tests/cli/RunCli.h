@@ -19,12 +19,13 @@ struct CliRun
     qint64 ms = -1; // how long it ran; -1 when it had to be killed
 };
 
-// Runs navolta-cli with the arguments, killing it after 30 seconds.
-inline CliRun runCli(const QStringList &args)
+// Runs navolta-cli with the arguments, killing it after 30 seconds; in workingDirectory when given.
+inline CliRun runCli(const QStringList &args, const QString &workingDirectory = {})
 {
     QElapsedTimer timer;
     timer.start();
     QProcess p;
+    p.setWorkingDirectory(workingDirectory);
     p.start(qEnvironmentVariable("NAVOLTA_CLI"), args);
     if (!p.waitForFinished(30000)) {
         p.kill();

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,6 +79,10 @@ private Q_SLOTS:
         const ProgramFolder folder(dir.path());
         fillFolder(folder);
         writeFileBytes(dir.filePath(u"altro.txt"_qs), "not the firm's");
+        // Each copy keeps its original's permission bits, so a restored folder is as it was.
+        for (const auto &[file, mode] : {std::pair{u"Navolta.pro", 0640}, std::pair{u"unins000.dll", 0600},
+                                         std::pair{u"Documenti_Allegati/patente.pdf", 0604}})
+            QCOMPARE(::chmod(QFile::encodeName(dir.filePath(QString::fromUtf16(file))).constData(), mode), 0);
         const QString copy = dir.filePath(u"copia"_qs);
         const CliRun run = backup(copy, dir.path());
         QCOMPARE(run.code, 0);
@@ -91,8 +96,11 @@ private Q_SLOTS:
                               u"Documenti_Allegati/vecchi/contratto 1.pdf"_qs, u"Navolta.ini"_qs,
                               u"Navolta.pro"_qs, u"Navolta.xls"_qs, u"SHA256SUMS"_qs, u"unins000.dll"_qs}));
         for (const QString &file : copied) {
-            if (file != u"SHA256SUMS")
-                QCOMPARE(fileBytes(copy + u'/' + file), fileBytes(dir.filePath(file)));
+            if (file == u"SHA256SUMS")
+                continue;
+            QCOMPARE(fileBytes(copy + u'/' + file), fileBytes(dir.filePath(file)));
+            QCOMPARE(QFileInfo(copy + u'/' + file).permissions(),
+                     QFileInfo(dir.filePath(file)).permissions());
         }
         QProcess check;
         check.setWorkingDirectory(copy);
@@ -138,7 +146,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("says");
         QTest::newRow("destination exists") << u"{dir}/Documenti_Allegati"_qs << QByteArray("esiste già");
         QTest::newRow("destination is a link") << u"{dir}/collegamento"_qs << QByteArray("esiste già");
-        QTest::newRow("no parent folder") << u"{dir}/manca/copia"_qs << QByteArray("impossibile creare");
+        QTest::newRow("no parent folder")
+            << u"{dir}/manca/copia"_qs
+            << QByteArray("impossibile creare {dir}/manca/copia: cartella inesistente.");
+        QTest::newRow("name too long")
+            << u"{dir}/"_qs + QString(256, u'n') << QByteArray("nome del file troppo lungo.");
         // A folder under the journal's name would fail every later save in place.
         QTest::newRow("the journal's name")
             << u"{dir}/Navolta.pro-journal"_qs
@@ -163,6 +175,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(folder.file(files::kAttachments), dir.filePath(u"allegati"_qs)));
         const QStringList before = filesUnder(dir.path());
         const CliRun run = backup(destination.replace(u"{dir}"_qs, dir.path()), dir.path());
+        says.replace("{dir}", QFile::encodeName(dir.path()));
         QCOMPARE(run.code, 1);
         QVERIFY2(run.err.startsWith("Copia non riuscita: ") && run.err.contains(says), run.err.constData());
         QCOMPARE(filesUnder(dir.path()), before);
@@ -269,12 +282,18 @@ private Q_SLOTS:
             const rlimit limit{100000, 100000};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
+        // The system's own words would be English here: the reason is said in the tool's.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"LANG"_qs, u"C"_qs);
+        env.insert(u"LC_ALL"_qs, u"C"_qs);
+        p.setProcessEnvironment(env);
         p.start(qEnvironmentVariable("NAVOLTA_CLI"), {u"backup"_qs, copy, dir.path()});
         QVERIFY(p.waitForFinished());
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 1);
         const QByteArray err = p.readAllStandardError();
-        QVERIFY2(err.contains("Copia non riuscita: impossibile scrivere ") && err.contains("rimossa"),
+        QVERIFY2(err.contains("Copia non riuscita: impossibile scrivere ") &&
+                     err.contains(": spazio su disco esaurito. La cartella ") && err.contains("rimossa"),
                  err.constData());
         QVERIFY(!QFileInfo::exists(copy));
     }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -118,6 +119,10 @@ private Q_SLOTS:
         QTest::newRow("wrong codice fiscale")
             << QStringList{u"codice-fiscale"_qs, u"RSSMRA85T10A562T"_qs} << 1 << QByteArray("ERRATO");
         QTest::newRow("short IBAN") << QStringList{u"iban"_qs, u"IT60"_qs} << 1 << QByteArray("27 caratteri");
+        QTest::newRow("IBAN in groups")
+            << QStringList{u"iban"_qs, u"IT60 X054 2811 1010 0000 0123 456"_qs} << 0 << QByteArray("VALIDO");
+        QTest::newRow("wrong IBAN in groups")
+            << QStringList{u"iban"_qs, u"IT60 X054 2811 1010 0000 0123 457"_qs} << 1 << QByteArray("ERRATO");
         QTest::newRow("card brand") << QStringList{u"carta"_qs, u"5555555555554444"_qs} << 0
                                     << QByteArray("MasterCard");
         QTest::newRow("unknown kind") << QStringList{u"targa"_qs, u"AB123CD"_qs} << 2 << QByteArray();
@@ -248,6 +253,52 @@ private Q_SLOTS:
     }
 
     // Every sheet in one PDF, two pages each in archive order; --da and --a pick positions.
+    // Every argument is the tool's own: a file named like one of Qt's options is written under that
+    // name, and after "--" even a name like one of the tool's options is a name.
+    void namesThatLookLikeOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("startsWith");
+        QTest::newRow("pdf -platform")
+            << QStringList{u"pdf"_qs, u"foglio"_qs, u"1"_qs, u"-platform"_qs, u"{dir}"_qs} << u"-platform"_qs
+            << QByteArray("%PDF");
+        QTest::newRow("pdf -reverse") << QStringList{u"pdf"_qs, u"conducenti"_qs, u"-reverse"_qs, u"{dir}"_qs}
+                                      << u"-reverse"_qs << QByteArray("%PDF");
+        QTest::newRow("pdf -session")
+            << QStringList{u"pdf"_qs, u"conducente"_qs, u"1"_qs, u"-session"_qs, u"{dir}"_qs}
+            << u"-session"_qs << QByteArray("%PDF");
+        QTest::newRow("export -qwindowtitle")
+            << QStringList{u"export"_qs, u"fogli"_qs, u"-qwindowtitle"_qs, u"{dir}"_qs} << u"-qwindowtitle"_qs
+            << QByteArray("<html");
+        QTest::newRow("pdf -- --da") << QStringList{u"pdf"_qs, u"fogli"_qs, u"--"_qs, u"--da"_qs, u"{dir}"_qs}
+                                     << u"--da"_qs << QByteArray("%PDF");
+        QTest::newRow("export -- --formato")
+            << QStringList{u"export"_qs, u"--formato"_qs, u"csv"_qs,  u"fogli"_qs,
+                           u"--"_qs,     u"--formato"_qs, u"{dir}"_qs}
+            << u"--formato"_qs << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("backup -- -x") << QStringList{u"backup"_qs, u"--"_qs, u"-x"_qs, u"{dir}"_qs}
+                                      << u"-x/Navolta.pro"_qs << QByteArray();
+    }
+    void namesThatLookLikeOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, startsWith);
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        ArchiveFile sheets = sheetArchive(folder);
+        ArchiveFile drivers = driverArchive(folder);
+        QVERIFY(sheets.open() && drivers.open());
+        QCOMPARE(sheets.append(ServiceSheetRecord().bytes()), 1);
+        QCOMPARE(drivers.append(DriverRecord().bytes()), 1);
+        // Run in the folder, so each name is handed over exactly as it is.
+        const CliRun run = runCli(args.replaceInStrings(u"{dir}"_qs, dir.path()), dir.path());
+        QVERIFY2(run.code == 0, run.err.constData());
+        QVERIFY(QFileInfo(dir.filePath(written)).isFile());
+        QVERIFY(fileBytes(dir.filePath(written)).startsWith(startsWith));
+    }
+
     void pdfOfEveryRecord_data()
     {
         QTest::addColumn<QStringList>("range");

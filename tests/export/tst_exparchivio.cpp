@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "GuiHelpers.h"
 #include "RecordingMessageBox.h"
 #include "RecordingShell.h"
@@ -28,8 +29,7 @@ const QString kAsk =
     u"schede presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?"_qs;
 const QString kDone =
     u"Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?"_qs;
-const QString kFailed = u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                        u"Accertarsi che il file di Excel non sia già aperto."_qs;
+const QString kFailed = u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"_qs;
 
 // Runs `whileOpen` on the modal window a click opens, then closes that window. Returns the
 // window's class name.
@@ -239,20 +239,57 @@ private Q_SLOTS:
                  exports::header(exports::drivers()) + exports::kFooter);
     }
 
+    // A failed export says why, in the message the window always gives, and leaves what was there.
+    void fileThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("folder in the way")
+            << u"folder"_qs
+            << u"Al posto del file di Excel si trova una cartella o un collegamento: rimuoverlo o rinominarlo."_qs;
+        QTest::newRow("full disk")
+            << u"full"_qs << u"Lo spazio su disco è esaurito: liberare spazio e ripetere l'esportazione."_qs;
+        QTest::newRow("read-only folder")
+            << u"read-only"_qs
+            << u"Accertarsi di possedere i privilegi di scrittura nella cartella del programma."_qs;
+    }
     void fileThatCannotBeWritten()
     {
-        store<ServiceSheetRecord>({sheet(u"1"_qs, {})}, sheet::kArchiveName);
-        // A folder where the file should be: nothing can replace it.
-        QVERIFY(QDir(m_dir->path()).mkdir(u"Navolta.xls"_qs));
+        QFETCH(QString, obstacle);
+        QFETCH(QString, says);
+        store<ServiceSheetRecord>({sheet(u"1"_qs, u"x"_qs.repeated(200))}, sheet::kArchiveName);
+        const QString path = m_folder->file(u"Navolta.xls");
+        if (obstacle == u"folder")
+            QVERIFY(QDir(m_dir->path()).mkdir(u"Navolta.xls"_qs));
+        else
+            writeFileBytes(path, "previous");
         auto window = openWindow<TfrmExpFogli>();
         QVERIFY(window);
         m_messages->answers << true << true;
-        click(command(window.get(), "cmdEsporta"));
-        QCOMPARE(m_messages->shown.size(), 2);
-        QCOMPARE(m_messages->shown[1].type, MessageType::Plain);
-        QCOMPARE(m_messages->shown[1].text, kFailed);
+        RecordingMessageBox *messages = m_messages.get();
+        QWidget *export_ = command(window.get(), "cmdEsporta");
+        // A full disk is a file-size limit, a refusal needs an unprivileged user: both in a child.
+        const auto clickAndSee = [&] {
+            click(export_);
+            return messages->shown.size() == 2 && messages->shown[1].type == MessageType::Plain &&
+                           messages->shown[1].text == kFailed + says
+                       ? 0
+                       : 1;
+        };
+        if (obstacle == u"folder") {
+            QCOMPARE(clickAndSee(), 0);
+            QVERIFY(QFileInfo(path).isDir());
+        } else if (obstacle == u"full") {
+            QCOMPARE(runInChild(clickAndSee, {.fileSizeLimit = 1000}), 0);
+        } else {
+            openUpForNobody(QFile::encodeName(m_dir->path()).constData(), 0555);
+            const int code = runInChild(clickAndSee, {.asNobody = true});
+            openUpForNobody(QFile::encodeName(m_dir->path()).constData(), 0700);
+            QCOMPARE(code, 0);
+        }
+        if (obstacle != u"folder")
+            QCOMPARE(fileBytes(path), QByteArray("previous"));
         QVERIFY(m_shell->opened.isEmpty());
-        QVERIFY(QFileInfo(m_folder->file(u"Navolta.xls")).isDir());
     }
 
     // An archive that cannot be read is said at once, and again before a partial grid is exported.

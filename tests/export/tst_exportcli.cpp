@@ -6,8 +6,10 @@
 #include "storage/Text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -32,6 +34,23 @@ Grid expectedCells(const ExportSet &set, const ProgramFolder &folder)
         grid << QStringList();
         for (int c = 0; c < int(set.columns.size()); ++c)
             grid.last() << text::trimmed(model.cellText(row, c));
+    }
+    return grid;
+}
+
+// The cells as a spreadsheet reading the .csv shows them: a cell that would be a formula was written
+// behind an apostrophe, which the spreadsheet takes as "text follows" and does not show. Empty when a
+// cell would still run: a formula sign at its start, also behind blanks the spreadsheet trims.
+Grid asSpreadsheetShowsCsv(Grid grid)
+{
+    for (QStringList &row : grid) {
+        for (QString &cell : row) {
+            const QString shown = cell.startsWith(u'\'') ? cell.mid(1) : cell;
+            static const QRegularExpression formula(u"^\\s*[=+\\-@]"_qs);
+            if (formula.match(cell).hasMatch())
+                return {};
+            cell = shown;
+        }
     }
     return grid;
 }
@@ -70,6 +89,14 @@ Grid parseCsv(const QByteArray &bytes)
     }
     grid.removeLast();
     return grid;
+}
+
+// True when every part's checksum and sizes in the zip hold.
+bool zipIsSound(const QString &zip)
+{
+    QProcess unzip;
+    unzip.start(u"unzip"_qs, {u"-tq"_qs, zip});
+    return unzip.waitForFinished() && unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0;
 }
 
 QByteArray unzipped(const QString &zip, const QString &member)
@@ -128,12 +155,16 @@ Workbook readXlsx(const QString &path)
             book.cells.last() << QString();
         } else if (xml.name() == u"t") {
             // Control characters XML cannot carry are written as _xHHHH_.
-            static const QRegularExpression escaped(u"_x([0-9A-F]{4})_"_qs);
-            QString text = xml.readElementText();
-            for (QRegularExpressionMatch m; (m = escaped.match(text)).hasMatch();)
-                text.replace(m.capturedStart(), m.capturedLength(),
-                             QChar(m.captured(1).toUShort(nullptr, 16)));
-            book.cells.last().last() = text;
+            static const QRegularExpression escaped(u"_x([0-9A-Fa-f]{4})_"_qs);
+            const QString text = xml.readElementText();
+            QString cell;
+            qsizetype from = 0;
+            for (const QRegularExpressionMatch &m : escaped.globalMatch(text)) {
+                cell += QStringView(text).sliced(from, m.capturedStart() - from);
+                cell += QChar(m.captured(1).toUShort(nullptr, 16));
+                from = m.capturedEnd();
+            }
+            book.cells.last().last() = cell + text.sliced(from);
         } else if (xml.name() == u"col") {
             // A width is stored in characters of the default font, 7 pixels each, padding included.
             book.widths << qRound(a.value(QLatin1StringView("width")).toDouble() * 7);
@@ -145,6 +176,56 @@ Workbook readXlsx(const QString &path)
         }
     }
     return xml.hasError() ? Workbook() : book;
+}
+
+// What a spreadsheet shows of a file: every cell's text, and how many cells hold a formula. Read by
+// LibreOffice, headless, turned into its flat XML; a .csv is read with its formulas evaluated, as its
+// import offers. Empty when LibreOffice is not there or cannot read the file.
+struct Opened
+{
+    bool read = false;
+    QStringList texts;
+    int formulas = 0;
+};
+
+Opened openInSpreadsheet(const QString &file, const QString &workDir)
+{
+    QStringList args{u"-env:UserInstallation=file://"_qs + workDir + u"/profilo"_qs, u"--headless"_qs};
+    if (file.endsWith(u".csv"))
+        // ";" between cells, '"' around them, UTF-8, from line 1, Italian, ... evaluate formulas.
+        args << u"--infilter=CSV:59,34,76,1,,1040,false,false,false,false,false,-1,true"_qs;
+    args << u"--convert-to"_qs << u"fods"_qs << u"--outdir"_qs << workDir << file;
+    QProcess soffice;
+    soffice.start(u"soffice"_qs, args);
+    if (!soffice.waitForFinished(120000))
+        return {};
+    QFile fods(workDir + u'/' + QFileInfo(file).completeBaseName() + u".fods"_qs);
+    if (!fods.open(QIODevice::ReadOnly))
+        return {};
+    Opened opened{true, {}, 0};
+    QXmlStreamReader xml(&fods);
+    bool inParagraph = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const QStringView name = xml.qualifiedName();
+        if (xml.isStartElement() && name == u"table:table-cell") {
+            opened.formulas += xml.attributes().hasAttribute(u"table:formula"_qs);
+            opened.texts << QString();
+        } else if (opened.texts.isEmpty()) {
+            continue; // the document's settings and styles before the table
+        } else if (xml.isStartElement() && name == u"text:p") {
+            if (inParagraph || !opened.texts.last().isEmpty())
+                opened.texts.last() += u'\n';
+            inParagraph = true;
+        } else if (xml.isEndElement() && name == u"text:p") {
+            inParagraph = false;
+        } else if (xml.isStartElement() && name == u"text:s") {
+            opened.texts.last() += QString(qMax(1, xml.attributes().value(u"text:c"_qs).toInt()), u' ');
+        } else if (xml.isCharacters() && inParagraph) {
+            opened.texts.last() += xml.text();
+        }
+    }
+    return xml.hasError() ? Opened() : opened;
 }
 
 // Cells made to trip a writer: accents, euro signs, quotes, separators, line breaks, leading
@@ -160,6 +241,11 @@ void writeTrickyArchives(const ProgramFolder &folder)
     s.setText(sheet::Field::Prelevamento, u"=SOMMA(A1:A3)"_qs);
     s.setText(sheet::Field::Arrivo, u"+39 0543 123456"_qs);
     s.setText(sheet::Field::Variazione, u"riga uno\r\nriga\x01due;\"tre\""_qs);
+    s.setText(sheet::Field::Partenza, u"=HYPERLINK(\"http://x.invalid/\";\"clic\")"_qs);
+    s.setText(sheet::Field::Rientro, u"@SOMMA(A1)"_qs);
+    s.setText(sheet::Field::Annullamento, u"-1+2"_qs);
+    s.setText(sheet::Field::Chiusura, u"=cmd|' /C calc'!A0"_qs);
+    s.setText(sheet::Field::Targa, u"_x0041_"_qs); // reads as an escape unless written as one
     QCOMPARE(sheets.append(s.bytes()), 1);
     QCOMPARE(sheets.append(ServiceSheetRecord().bytes()), 2);
 
@@ -257,9 +343,16 @@ private Q_SLOTS:
         const Grid expected = expectedCells(set, folder);
         QCOMPARE(expected.size(), archive == u"fogli" ? 3 : 2);
         if (format == u"csv" || file.endsWith(u".CSV")) {
-            QCOMPARE(parseCsv(fileBytes(written)), expected);
+            const QByteArray csv = fileBytes(written);
+            QCOMPARE(asSpreadsheetShowsCsv(parseCsv(csv)), expected);
+            if (archive == u"fogli") {
+                for (const char *cell : {";\"'@SOMMA(A1)\";", ";\"'-1+2\";", ";\"'=cmd|' /C calc'!A0\"\r\n",
+                                         ";\"'=HYPERLINK(\"\"http://x.invalid/\"\";\"\"clic\"\")\";"})
+                    QVERIFY2(csv.contains(cell), cell);
+            }
             return;
         }
+        QVERIFY(zipIsSound(written));
         Workbook book = readXlsx(written);
         QCOMPARE(book.sheetName, QString::fromUtf16(set.worksheet));
         const QChar lastColumn(u'A' + int(set.columns.size()) - 1);
@@ -280,6 +373,37 @@ private Q_SLOTS:
         QCOMPARE(book.widths, widths);
     }
 
+    // A spreadsheet opening any export shows the formula-looking cells as text and runs none of
+    // them; in the .csv they show behind the apostrophe that keeps them from running.
+    void formulasStayText_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shownBefore");
+        QTest::newRow("xls") << u"xls"_qs << QString();
+        QTest::newRow("xlsx") << u"xlsx"_qs << QString();
+        QTest::newRow("csv") << u"csv"_qs << u"'"_qs;
+    }
+    void formulasStayText()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, shownBefore);
+        if (QStandardPaths::findExecutable(u"soffice"_qs).isEmpty())
+            QSKIP("LibreOffice is not installed (scripts/setup.sh installs it)");
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        writeTrickyArchives(folder);
+        const QString out = dir.filePath(u"uscita."_qs + format);
+        QCOMPARE(cli({u"fogli"_qs, out, dir.path()}).code, 0);
+        const Opened opened = openInSpreadsheet(out, dir.path());
+        QVERIFY(opened.read);
+        QCOMPARE(opened.formulas, 0);
+        if (format != u"csv") // a .csv has no cell types: leading zeros are the reader's affair
+            QVERIFY(opened.texts.contains(u"0012"_qs));
+        for (const QString &formula : {u"=SOMMA(A1:A3)"_qs, u"=HYPERLINK(\"http://x.invalid/\";\"clic\")"_qs,
+                                       u"@SOMMA(A1)"_qs, u"-1+2"_qs, u"=cmd|' /C calc'!A0"_qs})
+            QVERIFY2(opened.texts.contains(shownBefore + formula), qPrintable(formula));
+    }
+
     // The worksheet document is the same whether the name asks for it, the option does, or it goes
     // to standard output.
     void xlsEverywhereIsTheSameDocument()
@@ -295,6 +419,74 @@ private Q_SLOTS:
         QCOMPARE(out.code, 0);
         QCOMPARE(fileBytes(other), fileBytes(xls));
         QCOMPARE(out.out, fileBytes(xls));
+    }
+
+    // Any name the file system takes is written, whatever room the temporary file needs; a longer
+    // one is refused with its reason.
+    void namesOfAnyLength_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QByteArray>("says");
+        for (const int bytes : {240, 250, 255})
+            QTest::newRow(QByteArray::number(bytes)) << bytes << QByteArray();
+        QTest::newRow("256") << 256 << QByteArray(": nome del file troppo lungo.\n");
+    }
+    void namesOfAnyLength()
+    {
+        QFETCH(int, bytes);
+        QFETCH(QByteArray, says);
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        writeTrickyArchives(folder);
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        // "à" is two bytes: the limit is the name's bytes, not its characters.
+        const QString name = u"à"_qs + QString(bytes - 6, u'x') + u".csv"_qs;
+        QCOMPARE(QFile::encodeName(name).size(), bytes);
+        const CliRun run = cli({u"fogli"_qs, dir.filePath(name), dir.path()});
+        QStringList after = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        if (says.isEmpty()) {
+            QVERIFY2(run.code == 0, run.err.constData());
+            QVERIFY(fileBytes(dir.filePath(name)).startsWith("\xEF\xBB\xBF"));
+            after.removeOne(name);
+        } else {
+            QCOMPARE(run.code, 1);
+            QVERIFY2(run.err.endsWith(says), run.err.constData());
+        }
+        QCOMPARE(after, before);
+    }
+
+    // The workbook is written straight into its place: nothing goes to the temporary folder, which
+    // may be small, shared, or not there at all.
+    void xlsxLeavesTheTemporaryFolderAlone_data()
+    {
+        QTest::addColumn<QString>("tmpdir");
+        // Where nothing can be made, so a temporary copy would fail the export.
+        QTest::newRow("missing folder") << u"{tmp}/manca"_qs;
+        QTest::newRow("a file") << u"{tmp}/file"_qs;
+    }
+    void xlsxLeavesTheTemporaryFolderAlone()
+    {
+        QFETCH(QString, tmpdir);
+        QTemporaryDir dir;
+        QTemporaryDir tmp;
+        const ProgramFolder folder(dir.path());
+        writeTrickyArchives(folder);
+        tmpdir.replace(u"{tmp}"_qs, tmp.path());
+        writeFileBytes(tmp.filePath(u"file"_qs), "x");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"TMPDIR"_qs, tmpdir);
+        p.setProcessEnvironment(env);
+        const QString out = dir.filePath(u"uscita.xlsx"_qs);
+        p.start(qEnvironmentVariable("NAVOLTA_CLI"), {u"export"_qs, u"fogli"_qs, out, dir.path()});
+        QVERIFY(p.waitForFinished());
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{u"file"_qs});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{u"Conducenti.pro"_qs, u"Navolta.pro"_qs, u"uscita.xlsx"_qs}));
+        QVERIFY(zipIsSound(out));
+        QCOMPARE(readXlsx(out).cells.value(1).value(0), u"0012"_qs);
     }
 
     void failures_data()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a firm's computer would get it: its file list, that
-# its Depends bring Qt 6 and libxlsxwriter, and, unpacked into a scratch root, that both programs
+# its Depends bring Qt 6 and zlib (the .xlsx writer's deflate), and, unpacked into a scratch root, that both programs
 # run from there, that the first start makes ~/Navolta (or NAVOLTA_FOLDER) with the delivered
 # password file and that nothing is ever written beside the programs.
 #   tst_deb.sh BUILD_DIR VERSION START_PROBE
@@ -30,7 +30,7 @@ for size in 16 24 32 48 64 128 256; do expected+=("./usr/share/icons/hicolor/${s
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort | diff - <(printf '%s\n' "${expected[@]}" | sort) ||
   fail "the package holds other files than expected"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libxlsxwriter; do
+for library in libqt6widgets6 zlib1g; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 
