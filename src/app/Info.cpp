@@ -6,7 +6,6 @@
 #include "ui/Link.h"
 #include "ui/Widgets.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -30,9 +29,7 @@ TfrmInfo::TfrmInfo(QWidget *parent) : FixedDialog(u" Informazioni su Navolta"_qs
         u"<p>Tutti i dati risiedono nella cartella del programma: per farne una copia di sicurezza basta "
         u"copiare l'intera cartella su un altro disco o su una chiavetta USB.</p>"
         u"<p>Realizzato da %2.<br>Per assistenza e suggerimenti scrivere a:</p>"_qs.arg(
-            QCoreApplication::applicationVersion().isEmpty() ? u"1.0"_qs
-                                                             : QCoreApplication::applicationVersion(),
-            maker::kName));
+            QString::fromLatin1(NAVOLTA_VERSION), maker::kName));
     about->setGeometry(24, 104, 425, 250);
 
     auto *mail = new Link(u"imgEmail"_qs, u"busta"_qs, u"lnkWeb"_qs, maker::kEmail, this);

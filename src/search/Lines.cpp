@@ -81,6 +81,12 @@ const Segment kSheetResultTail[] = {{"  Chiuso: "}, {nullptr, int(SF::Chiusura)}
 void appendFixedWidth(QByteArray &out, QByteArrayView field, int width)
 {
     const QByteArrayView text = trimmedBytes(field);
+    if (text.size() > width && width > 0) {
+        // A cut value says so: "+39 333 123456" alone would read as a whole, wrong number.
+        out.append(text.first(width - 1));
+        out.append(kCutMark);
+        return;
+    }
     const qsizetype kept = std::min<qsizetype>(text.size(), width);
     out.append(text.first(kept));
     out.append(width - kept, ' ');

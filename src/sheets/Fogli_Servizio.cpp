@@ -17,6 +17,7 @@
 #include "ui/EnterChain.h"
 #include "ui/FocusHighlight.h"
 #include "ui/InfoLine.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/Picture.h"
 #include "ui/TypingLimit.h"
@@ -210,6 +211,15 @@ TfrmFogli_Servizio::TfrmFogli_Servizio(ProgramFolder folder, QWidget *parent)
 
     buildCommandBar(inner);
     buildFields(inner);
+    // The picture commands follow the boxes in the Tab order: those beside a box, then the bar.
+    QList<QWidget *> commands;
+    for (const bool beside : {true, false}) {
+        for (const CommandSpec &c : kCommands) {
+            if ((c.group < 0) == beside)
+                commands << inner->findChild<QWidget *>(QString::fromUtf16(c.name));
+        }
+    }
+    keyboard::tabThrough(box(Field::Chiusura), commands);
     m_unsaved = new UnsavedChanges(this, [this] { return save(); });
     for (QLineEdit *b : m_boxes)
         m_unsaved->watch(b);

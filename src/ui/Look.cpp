@@ -2,8 +2,11 @@
 
 #include "reports/Report.h"
 #include "ui/Accessibility.h"
+#include "ui/FocusHighlight.h"
 #include "ui/Keyboard.h"
+#include "ui/Picture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -76,8 +79,16 @@ void prepareOnce(QWidget *window)
     if (window->property("navoltaPrepared").toBool())
         return;
     window->setProperty("navoltaPrepared", true);
+    focus::returnToOpeners();
     keyboard::install(window);
     accessibility::describe(window);
+}
+
+void paintFocusFrame(QPainter &p, const QRect &r)
+{
+    p.setPen(QPen(QColor(0xFF, 0xA5, 0x00), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
 }
 
 void paintGradient(QWidget *w, const QColor &top, const QColor &bottom)
@@ -293,11 +304,24 @@ void FixedDialog::paintEvent(QPaintEvent *) { paintGradient(this, m_top, m_botto
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
+    if (!event->matches(QKeySequence::Cancel)) {
+        QDialog::keyPressEvent(event);
         return;
     }
-    QDialog::keyPressEvent(event);
+    // Escape presses the dialog's own close or cancel command, the one on screen, and nothing else:
+    // a dialog whose only way out asks a question asks it.
+    event->accept();
+    for (const QString &name : {u"btnChiudi"_qs, u"btnAnnulla"_qs, u"cmdEsci"_qs}) {
+        for (QWidget *command : findChildren<QWidget *>(name)) {
+            if (!command->isVisibleTo(this) || !command->isEnabled())
+                continue;
+            if (auto *button = qobject_cast<QAbstractButton *>(command))
+                button->click();
+            else if (auto *picture = qobject_cast<Picture *>(command))
+                picture->click();
+            return;
+        }
+    }
 }
 
 // The dialog's own commands end it with done(), which sends no close event.

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QApplication;
+class QPainter;
 class QScrollBar;
 
 // The look every window shares.
@@ -40,6 +41,9 @@ QSize roomOnScreen(const QWidget *w);
 // What every window gets once, as it is first shown: its shortcuts and the names and descriptions
 // a screen reader announces.
 void prepareOnce(QWidget *window);
+
+// The frame that shows which picture, link or grid holds the keyboard's focus: orange, rounded.
+void paintFocusFrame(QPainter &p, const QRect &r);
 
 // Paints the vertical gradient over the whole widget.
 void paintGradient(QWidget *w, const QColor &top = kSteelBlue, const QColor &bottom = Qt::white);
@@ -106,7 +110,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // Escape does not close it: only its own commands do.
+    // Escape does what its close or cancel command does (Chiudi, Annulla, Esci), and only that.
     void keyPressEvent(QKeyEvent *event) override;
     // Nor does the title bar, where a window manager may draw buttons all the same: its close is
     // refused and a minimise is undone at once.

@@ -51,7 +51,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<QByteArray>("segment");
         QTest::newRow("padded") << QByteArray("ab") << 5 << QByteArray("ab   ");
-        QTest::newRow("cut") << QByteArray("abcdef") << 3 << QByteArray("abc");
+        QTest::newRow("cut") << QByteArray("abcdef") << 3 << QByteArray("ab\x85");
+        QTest::newRow("just fits") << QByteArray("abc") << 3 << QByteArray("abc");
         QTest::newRow("trimmed first") << QByteArray(" \t\x01"
                                                      "ab \x1f")
                                        << 4 << QByteArray("ab  ");
