@@ -78,7 +78,8 @@ TfrmAvvio::TfrmAvvio(ProgramFolder folder, QWidget *parent)
     // Tab goes round the two work areas and the exit cross, then the information, guide, maker and
     // web pictures; the keyboard starts on the sheets, the area used every day.
     QWidget *sheets = findChild<QWidget *>(u"btnApp02"_qs);
-    const QList<QWidget *> order = {findChild<QWidget *>(u"btnApp01"_qs), sheets, exit, info, guide, copyright, site};
+    const QList<QWidget *> order = {
+        findChild<QWidget *>(u"btnApp01"_qs), sheets, exit, info, guide, copyright, site};
     for (qsizetype i = 0; i < order.size(); ++i) {
         order[i]->setFocusPolicy(Qt::TabFocus);
         if (i > 0)

@@ -27,11 +27,14 @@ public:
         if (!isAddress && !QFileInfo::exists(target))
             failure = u"Attenzione: il file %1 non è stato trovato."_qs.arg(target);
         else if (!QDesktopServices::openUrl(isAddress ? QUrl(target) : QUrl::fromLocalFile(target)))
-            failure = target.startsWith(u"mailto:", Qt::CaseInsensitive)
-                          ? u"Attenzione: il sistema non ha un programma di posta elettronica con cui scrivere "
-                            u"a %1."_qs.arg(QUrl::fromPercentEncoding(target.mid(7).toUtf8()))
-                      : isAddress ? u"Attenzione: il sistema non ha un programma con cui aprire l'indirizzo %1."_qs.arg(target)
-                                  : u"Attenzione: il sistema non ha un programma con cui aprire il file %1."_qs.arg(target);
+            failure =
+                target.startsWith(u"mailto:", Qt::CaseInsensitive)
+                    ? u"Attenzione: il sistema non ha un programma di posta elettronica con cui scrivere "
+                      u"a %1."_qs.arg(QUrl::fromPercentEncoding(target.mid(7).toUtf8()))
+                : isAddress
+                    ? u"Attenzione: il sistema non ha un programma con cui aprire l'indirizzo %1."_qs.arg(
+                          target)
+                    : u"Attenzione: il sistema non ha un programma con cui aprire il file %1."_qs.arg(target);
         if (!failure.isEmpty())
             MessageBox::plain(QApplication::activeWindow(), failure);
     }

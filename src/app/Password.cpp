@@ -17,10 +17,11 @@ TfrmPassword::TfrmPassword(ProgramFolder folder)
 {
     setObjectName(u"frmPassword"_qs);
     widgets::steelPanel(this, {6, 6, 418, 220});
-    auto *banner = new Banner(u"imgLogo"_qs, u"lucchetto"_qs, u"Password"_qs,
-                              {u"Proteggi l'accesso al programma con una password a tua scelta."_qs,
-                               u"Al primo accesso la password è: "_qs + QString::fromUtf16(PasswordStore::kFirstAccess)},
-                              this);
+    auto *banner =
+        new Banner(u"imgLogo"_qs, u"lucchetto"_qs, u"Password"_qs,
+                   {u"Proteggi l'accesso al programma con una password a tua scelta."_qs,
+                    u"Al primo accesso la password è: "_qs + QString::fromUtf16(PasswordStore::kFirstAccess)},
+                   this);
     banner->setGeometry(12, 12, 406, 110);
     widgets::lightBand(this, {12, 130, 406, 88});
     widgets::label(this, u"lblRigo05"_qs, u"Immetti la password e premi OK."_qs, {24, 138});

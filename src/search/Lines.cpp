@@ -11,7 +11,6 @@ namespace lines {
 
 using text::trimmedBytes;
 
-
 namespace {
 
 constexpr std::array<unsigned char, 256> makeFold()

@@ -99,7 +99,7 @@ public:
             m_view->openRow(m_row);
         } else if (action == toggleAction()) {
             m_view->selectionModel()->select(index(), isSelected() ? QItemSelectionModel::Deselect
-                                                                    : QItemSelectionModel::ClearAndSelect);
+                                                                   : QItemSelectionModel::ClearAndSelect);
         }
     }
     QStringList keyBindingsForAction(const QString &action) const override
@@ -133,8 +133,10 @@ public:
     QAccessibleInterface *child(int index) const override { return cellAt(index, 0); }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        const QAccessibleTableCellInterface *cell = child ? const_cast<QAccessibleInterface *>(child)->tableCellInterface() : nullptr;
-        return cell && m_cells.value(cell->rowIndex()) == QAccessible::uniqueId(const_cast<QAccessibleInterface *>(child))
+        const QAccessibleTableCellInterface *cell =
+            child ? const_cast<QAccessibleInterface *>(child)->tableCellInterface() : nullptr;
+        return cell && m_cells.value(cell->rowIndex()) ==
+                           QAccessible::uniqueId(const_cast<QAccessibleInterface *>(child))
                    ? cell->rowIndex()
                    : -1;
     }

@@ -82,7 +82,8 @@ public:
     void print(const QString &title);
 
 Q_SIGNALS:
-    // A double-click on the list, or Enter or Space on it: the selected entry, or nothing when none is selected.
+    // A double-click on the list, or Enter or Space on it: the selected entry, or nothing when none is
+    // selected.
     void entryChosen(const QByteArray &entry, bool selected);
     void closeRequested();
     void printRequested();

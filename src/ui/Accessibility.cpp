@@ -20,7 +20,10 @@ constexpr char kKeys[] = "navoltaKeys";
 class KeyedButtonAccessible : public PressableAccessible
 {
 public:
-    explicit KeyedButtonAccessible(QAbstractButton *button) : PressableAccessible(button, QAccessible::Button, true) {}
+    explicit KeyedButtonAccessible(QAbstractButton *button)
+        : PressableAccessible(button, QAccessible::Button, true)
+    {
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -63,7 +66,8 @@ QAccessibleInterface *controlInterface(const QString &className, QObject *object
 {
     if (!object->isWidgetType())
         return nullptr;
-    if (className == QLatin1StringView(KeyButton::staticMetaObject.className()) && object->property(kKeys).isValid())
+    if (className == QLatin1StringView(KeyButton::staticMetaObject.className()) &&
+        object->property(kKeys).isValid())
         return new KeyedButtonAccessible(static_cast<QAbstractButton *>(object));
     if (className == u"QLabel"_qs && object->objectName() == u"lblPosizione"_qs)
         return new PositionAccessible(static_cast<QLabel *>(object));

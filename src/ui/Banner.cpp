@@ -19,7 +19,9 @@ public:
         if (!own.isEmpty())
             return own;
         const auto *banner = static_cast<const Banner *>(widget());
-        return t == QAccessible::Name ? banner->heading() : t == QAccessible::Description ? banner->lines() : own;
+        return t == QAccessible::Name          ? banner->heading()
+               : t == QAccessible::Description ? banner->lines()
+                                               : own;
     }
 };
 

@@ -181,8 +181,12 @@ QString spokenKeys(unsigned windows)
 {
     // Key names as printed on an Italian keyboard.
     const std::pair<const char16_t *, const char16_t *> names[] = {
-        {u"Shift", u"Maiusc"}, {u"Left", u"Freccia sinistra"}, {u"Right", u"Freccia destra"},
-        {u"End", u"Fine"},     {u"Del", u"Canc"},              {u"Return", u"Invio"},
+        {u"Shift", u"Maiusc"},
+        {u"Left", u"Freccia sinistra"},
+        {u"Right", u"Freccia destra"},
+        {u"End", u"Fine"},
+        {u"Del", u"Canc"},
+        {u"Return", u"Invio"},
     };
     QStringList lines;
     for (const Command &c : kCommands) {

@@ -78,8 +78,10 @@ private Q_SLOTS:
         m_messages = std::make_unique<RecordingMessageBox>();
         // Two drivers on holiday, two at work, all free for trips; two sheets still open.
         QList<QByteArray> drivers;
-        for (const auto &[name, holiday] : {std::pair{u"Abate Anna"_qs, true}, {u"Bruni Bruno"_qs, true},
-                                            {u"Conti Carla"_qs, false}, {u"Dori Dario"_qs, false}}) {
+        for (const auto &[name, holiday] : {std::pair{u"Abate Anna"_qs, true},
+                                            {u"Bruni Bruno"_qs, true},
+                                            {u"Conti Carla"_qs, false},
+                                            {u"Dori Dario"_qs, false}}) {
             drivers << driverBytes({{D::Conducente, name},
                                     {D::Citta, u"Roma"_qs},
                                     {D::CodFisc, u"RSSMRA80A01H501U"_qs},
@@ -105,9 +107,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("pressed");
         QTest::addColumn<int>("modifiers");
         const std::tuple<bool, const char16_t *, const char16_t *, const char16_t *> windows[] = {
-            {false, u"cmdServizio", nullptr, u"Dori Dario"},   {false, u"cmdFerie", nullptr, u"Bruni Bruno"},
-            {false, u"cmdTrasferte", nullptr, u"Bruni Bruno"}, {false, u"cmdTrova", u"txtCitta", u"Bruni Bruno"},
-            {true, u"cmdFogliAperti", nullptr, u"2"},          {true, u"cmdTrova", u"txtCommittente", u"2"},
+            {false, u"cmdServizio", nullptr, u"Dori Dario"},
+            {false, u"cmdFerie", nullptr, u"Bruni Bruno"},
+            {false, u"cmdTrasferte", nullptr, u"Bruni Bruno"},
+            {false, u"cmdTrova", u"txtCitta", u"Bruni Bruno"},
+            {true, u"cmdFogliAperti", nullptr, u"2"},
+            {true, u"cmdTrova", u"txtCommittente", u"2"},
             {true, u"impConducente", u"txtCitta", u"Bruni Bruno"},
         };
         const std::pair<const char *, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys[] = {
@@ -172,8 +177,8 @@ private Q_SLOTS:
     {
         qint64 opened = 0;
         SummaryWindow summary(
-            summaries::Summary::Ferie, *m_folder, [&](qint64 position, const QByteArray &) { opened = position; },
-            nullptr);
+            summaries::Summary::Ferie, *m_folder,
+            [&](qint64 position, const QByteArray &) { opened = position; }, nullptr);
         summary.show();
         QVERIFY(QTest::qWaitForWindowExposed(&summary));
         QAccessibleInterface *list = accessible(summary.findChild<QWidget *>(u"lstRecords"_qs));
@@ -185,7 +190,8 @@ private Q_SLOTS:
         QAccessibleActionInterface *actions = line->actionInterface();
         QVERIFY(actions);
         QCOMPARE(actions->actionNames().first(), QAccessibleActionInterface::pressAction());
-        QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{u"Return"_qs});
+        QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                 QStringList{u"Return"_qs});
         actions->doAction(QAccessibleActionInterface::toggleAction());
         QVERIFY(line->tableCellInterface()->isSelected());
         QCOMPARE(opened, 0);
@@ -251,7 +257,8 @@ private Q_SLOTS:
         else if (which == u"splash")
             dialog = std::make_unique<TfrmSplash>(nullptr);
         else if (which == u"riepilogo")
-            dialog = std::make_unique<SummaryWindow>(summaries::Summary::Servizio, *m_folder, nullptr, nullptr);
+            dialog =
+                std::make_unique<SummaryWindow>(summaries::Summary::Servizio, *m_folder, nullptr, nullptr);
         else if (which == u"stampa")
             dialog = std::make_unique<TfrmStampaFoglio>(report::ControlTexts{}, nullptr);
         else if (which == u"allega")
@@ -372,19 +379,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sheets");
         QTest::addColumn<QStringList>("after");
         QTest::newRow("sheets") << true
-                                << QStringList{u"impConducente"_qs, u"btnCodFisc"_qs, u"cmdNuovo"_qs, u"cmdSalva"_qs,
-                                               u"cmdTrova"_qs, u"cmdAnteprima"_qs, u"cmdStampa"_qs, u"cmdPrimo"_qs,
-                                               u"cmdIndietro"_qs, u"cmdAvanti"_qs, u"cmdUltimo"_qs,
-                                               u"cmdFogliAperti"_qs, u"cmdEsporta"_qs, u"cmdGuida"_qs,
-                                               u"cmdEsci"_qs, u"txtNumero"_qs};
+                                << QStringList{u"impConducente"_qs, u"btnCodFisc"_qs, u"cmdNuovo"_qs,
+                                               u"cmdSalva"_qs,      u"cmdTrova"_qs,   u"cmdAnteprima"_qs,
+                                               u"cmdStampa"_qs,     u"cmdPrimo"_qs,   u"cmdIndietro"_qs,
+                                               u"cmdAvanti"_qs,     u"cmdUltimo"_qs,  u"cmdFogliAperti"_qs,
+                                               u"cmdEsporta"_qs,    u"cmdGuida"_qs,   u"cmdEsci"_qs,
+                                               u"txtNumero"_qs};
         QTest::newRow("drivers") << false
-                                 << QStringList{u"btnEmail"_qs,    u"btnCodFisc"_qs,  u"btnCarta"_qs,
+                                 << QStringList{u"btnEmail"_qs,      u"btnCodFisc"_qs,  u"btnCarta"_qs,
                                                 u"btnPartitaIva"_qs, u"btnIban"_qs,     u"cmdNuovo"_qs,
-                                                u"cmdDuplica"_qs,  u"cmdFile"_qs,     u"cmdSalva"_qs,
-                                                u"cmdTrova"_qs,    u"cmdStampa"_qs,   u"cmdEsporta"_qs,
-                                                u"cmdFerie"_qs,    u"cmdServizio"_qs, u"cmdTrasferte"_qs,
-                                                u"cmdGuida"_qs,    u"cmdEsci"_qs,     u"cmdPrimo"_qs,
-                                                u"cmdIndietro"_qs, u"cmdAvanti"_qs,   u"cmdUltimo"_qs,
+                                                u"cmdDuplica"_qs,    u"cmdFile"_qs,     u"cmdSalva"_qs,
+                                                u"cmdTrova"_qs,      u"cmdStampa"_qs,   u"cmdEsporta"_qs,
+                                                u"cmdFerie"_qs,      u"cmdServizio"_qs, u"cmdTrasferte"_qs,
+                                                u"cmdGuida"_qs,      u"cmdEsci"_qs,     u"cmdPrimo"_qs,
+                                                u"cmdIndietro"_qs,   u"cmdAvanti"_qs,   u"cmdUltimo"_qs,
                                                 u"txtConducente"_qs};
     }
     void pictureCommandsAreInTheTabOrder()
@@ -464,7 +472,8 @@ private Q_SLOTS:
     {
         const QString missing = m_dir->filePath(u"Documenti_Allegati/patente.pdf"_qs);
         TMisc::Open(u'"' + missing + u'"');
-        QCOMPARE(m_messages->take(), QStringList{u"Attenzione: il file %1 non è stato trovato."_qs.arg(missing)});
+        QCOMPARE(m_messages->take(),
+                 QStringList{u"Attenzione: il file %1 non è stato trovato."_qs.arg(missing)});
     }
 };
 
