@@ -217,6 +217,10 @@ TfrmAnagrafica::TfrmAnagrafica(ProgramFolder folder, QWidget *parent)
     for (const ArrowSpec &a : kArrows)
         commands << findChild<QWidget *>(QString::fromUtf16(a.name));
     keyboard::tabThrough(chkTrasferte, commands);
+    // On a small screen the command column stays at the right and the arrows at the bottom right.
+    pin({inner->findChild<QWidget *>(u"panControlli"_qs)}, Qt::RightEdge);
+    pin({inner->findChild<QWidget *>(u"shpFrecce"_qs)}, Qt::RightEdge | Qt::BottomEdge,
+        QColor(0xC8, 0xD5, 0xD5));
     m_unsaved = new UnsavedChanges(this, [this] { return save(); });
     for (QLineEdit *b : m_boxes)
         m_unsaved->watch(b);

@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 using sheet::Field;
 
@@ -220,6 +221,9 @@ TfrmFogli_Servizio::TfrmFogli_Servizio(ProgramFolder folder, QWidget *parent)
         }
     }
     keyboard::tabThrough(box(Field::Chiusura), commands);
+    // On a small screen the command bar, with the record number, stays at the top as the form scrolls.
+    pin(inner->findChildren<QWidget *>(QRegularExpression(u"^shpComandi"_qs), Qt::FindDirectChildrenOnly),
+        Qt::TopEdge, QColor(0xC8, 0xD5, 0xD5));
     m_unsaved = new UnsavedChanges(this, [this] { return save(); });
     for (QLineEdit *b : m_boxes)
         m_unsaved->watch(b);

@@ -71,6 +71,12 @@ public:
     QWidget *panel() const { return m_panel; }
     void setVisible(bool visible) override;
 
+    // Keeps controls of the panel (a command column or bar, the browsing strip) at the window's edges
+    // while the panel scrolls, as far from them as designed: along an axis only when pinned to one of
+    // its edges. `backing` fills around them, out to those edges, once they stand off their place.
+    // A panel that fits leaves them where they are.
+    void pin(const QList<QWidget *> &controls, Qt::Edges edges, const QColor &backing = {});
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -79,6 +85,14 @@ private:
     void placePanel();
     void reveal(QWidget *control);
 
+    struct Pinned
+    {
+        QWidget *control;
+        QPoint design;
+        Qt::Edges edges;
+        bool backing;
+    };
+    QList<Pinned> m_pinned;
     QWidget *m_panel;
     QScrollBar *m_across;
     QScrollBar *m_down;
