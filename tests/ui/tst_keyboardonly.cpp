@@ -6,6 +6,7 @@
 #include "WindowHelpers.h"
 #include "app/Avvio.h"
 #include "app/Guida.h"
+#include "app/GuideTexts.h"
 #include "app/Info.h"
 #include "app/OpenURL.h"
 #include "app/Password.h"
@@ -454,6 +455,24 @@ private Q_SLOTS:
         grid->setFocus();
         key(Qt::Key_Tab);
         QCOMPARE(focusedName(), u"cmdEsporta"_qs);
+    }
+
+    // The guide window's pages name their window's keys, in Italian, closing their last paragraph.
+    void guidePagesNameTheKeys()
+    {
+        const QString separator = u"\r\n\r\n"_qs;
+        const std::pair<GuideText, QStringList> pages[] = {
+            {guide::serviceSheets(),
+             {u"Ctrl+S: Salva"_qs, u"Ctrl+Maiusc+P: Anteprima"_qs, u"Ctrl+I: Importa conducente"_qs}},
+            {guide::drivers(),
+             {u"Ctrl+D: Duplica"_qs, u"Alt+Freccia sinistra: Precedente"_qs, u"F4: Controlla l'IBAN"_qs}},
+            {guide::launcher(), {u"F1 apre questa guida, Ctrl+Q chiude il programma"_qs}},
+        };
+        for (const auto &[page, keys] : pages) {
+            const QString last = page.body.split(separator).last();
+            for (const QString &k : keys)
+                QVERIFY2(last.contains(k), qPrintable(k));
+        }
     }
 
     // A PDF of one record is proposed under that record's name.
