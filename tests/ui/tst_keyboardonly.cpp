@@ -5,6 +5,7 @@
 #include "RecordingShell.h"
 #include "WindowHelpers.h"
 #include "app/Avvio.h"
+#include "app/CambiaPassword.h"
 #include "app/Guida.h"
 #include "app/GuideTexts.h"
 #include "app/Info.h"
@@ -28,6 +29,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -280,9 +282,23 @@ private Q_SLOTS:
         QVERIFY(m_messages->take().isEmpty());
     }
 
-    // The editors and the launcher are no dialogs: Escape leaves them as they are.
+    // The editors and the login are no dialogs: Escape leaves them as they are (the login's Esci would
+    // end the program). The change-password window only closes, so Escape closes it as Chiudi does.
     void escapeLeavesTheEditorsAlone()
     {
+        TfrmPassword login(*m_folder);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        key(Qt::Key_Escape);
+        QVERIFY(login.isVisible());
+        TfrmCambiaPassword change(*m_folder);
+        QSignalSpy closed(&change, &TfrmCambiaPassword::closed);
+        change.show();
+        QVERIFY(QTest::qWaitForWindowActive(&change));
+        key(Qt::Key_Escape);
+        QVERIFY(!change.isVisible());
+        QCOMPARE(closed.count(), 1);
+
         auto editor = openEditor<TfrmFogli_Servizio>();
         QVERIFY(editor);
         typeInto(editor->box(S::Numero), u"7"_qs);
