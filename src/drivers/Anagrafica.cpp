@@ -535,7 +535,10 @@ void TfrmAnagrafica::browse(BrowseCommand command)
         [this] { return m_unsaved->mayLeave(); });
 }
 
-void TfrmAnagrafica::sendEmail() { TMisc::Open(TMisc::mailto(text::trimmed(box(Field::Email)->text()))); }
+void TfrmAnagrafica::sendEmail()
+{
+    TMisc::Open(TMisc::mailto(text::trimmed(box(Field::Email)->text())));
+}
 
 void TfrmAnagrafica::showEvent(QShowEvent *event)
 {
