@@ -75,8 +75,17 @@ TfrmAvvio::TfrmAvvio(ProgramFolder folder, QWidget *parent)
     auto *exit = new Picture(u"imgEsci"_qs, u"chiudi"_qs, footer, true);
     exit->setGeometry(935, 25, 36, 36);
     exit->setFocusPolicy(Qt::TabFocus);
-    // The keyboard starts on the sheets, the area used every day.
-    findChild<QWidget *>(u"btnApp02"_qs)->setFocus();
+    // Tab goes round the two work areas and the exit cross, then the information, guide, maker and
+    // web pictures; the keyboard starts on the sheets, the area used every day.
+    QWidget *sheets = findChild<QWidget *>(u"btnApp02"_qs);
+    const QList<QWidget *> order = {
+        findChild<QWidget *>(u"btnApp01"_qs), sheets, exit, info, guide, copyright, site};
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        order[i]->setFocusPolicy(Qt::TabFocus);
+        if (i > 0)
+            setTabOrder(order[i - 1], order[i]);
+    }
+    sheets->setFocus();
 
     connect(info, &Picture::clicked, this, [this] { TfrmInfo(this, m_folder.path()).exec(); });
     connect(guide, &Picture::clicked, this, [this] { showGuide(m_folder, guide::launcher(), this); });

@@ -9,6 +9,7 @@
 #include "ui/Widgets.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -51,6 +52,14 @@ TfrmCambiaPassword::TfrmCambiaPassword(ProgramFolder folder)
     setTabOrder(cmdEsci, cmdOK);
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::change);
+}
+
+void TfrmCambiaPassword::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel))
+        close();
+    else
+        FixedWindow::keyPressEvent(event);
 }
 
 void TfrmCambiaPassword::updateOk()

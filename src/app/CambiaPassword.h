@@ -19,6 +19,8 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Escape does what Chiudi does: the window only closes, back to the login.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void change();

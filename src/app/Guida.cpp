@@ -28,6 +28,10 @@ TfrmGuida::TfrmGuida(ProgramFolder folder, QWidget *parent)
     txtGuida = new QPlainTextEdit(this);
     txtGuida->setObjectName(u"txtGuida"_qs);
     txtGuida->setReadOnly(true);
+    // The keyboard moves through the text (the arrows, Page Down, Ctrl+End), as a screen reader reads
+    // it, and Tab goes on to the link.
+    txtGuida->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    txtGuida->setTabChangesFocus(true);
     txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtGuida->setFont(look::font(u"Verdana"_qs, 12, true));
     txtGuida->setGeometry(16, 122, 638, 372);

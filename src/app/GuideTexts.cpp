@@ -1,6 +1,7 @@
 #include "app/GuideTexts.h"
 
 #include "app/PasswordStore.h"
+#include "ui/Keyboard.h"
 
 #include <QStringList>
 
@@ -9,6 +10,20 @@ namespace guide {
 namespace {
 
 QString joined(const QStringList &paragraphs) { return paragraphs.join(u"\r\n\r\n"_qs); }
+
+// The keys close the last paragraph, one a line, so the text keeps its paragraphs.
+QString withKeys(QStringList paragraphs, const QString &intro, unsigned windows)
+{
+    paragraphs.last() += u"\r\n"_qs + intro;
+    if (windows)
+        paragraphs.last() += u"\r\n"_qs + keyboard::spokenKeys(windows);
+    return joined(paragraphs);
+}
+
+const QString kEditorKeys =
+    u"Dalla tastiera: Tab passa da una casella all'altra e poi ai pulsanti, Invio o la barra spaziatrice "
+    u"premono il pulsante raggiunto, F4 in una casella con il segno di spunta verde ne apre il controllo. "
+    u"Tasti di scelta rapida:"_qs;
 
 // Shared by the launcher's overview and the driver editor's own guide.
 const QStringList kDriverParagraphs = {
@@ -108,14 +123,14 @@ GuideText serviceSheets()
         u"completa a penna le informazioni mancanti."_qs,
     };
     paragraphs += kSheetParagraphs;
-    return {u"App Gestione Fogli di Servizio"_qs, joined(paragraphs)};
+    return {u"App Gestione Fogli di Servizio"_qs, withKeys(paragraphs, kEditorKeys, keyboard::Sheets)};
 }
 
 GuideText drivers()
 {
     QStringList paragraphs = {kDriversIntro, kDriversFields};
     paragraphs += kDriverParagraphs;
-    return {u"App Archivio Conducenti"_qs, joined(paragraphs)};
+    return {u"App Archivio Conducenti"_qs, withKeys(paragraphs, kEditorKeys, keyboard::Drivers)};
 }
 
 GuideText launcher()
@@ -163,7 +178,14 @@ GuideText launcher()
         u"l'emissione dei fogli di servizio cartacei e l'anagrafica dei propri conducenti, e non richiede "
         u"praticamente alcun tempo di apprendimento."_qs,
     };
-    return {u"Uno sguardo a Navolta"_qs, joined(paragraphs)};
+    return {u"Uno sguardo a Navolta"_qs,
+            withKeys(paragraphs,
+                     u"Dalla tastiera: Tab, Maiusc+Tab e le frecce passano tra le due aree di lavoro, "
+                     u"l'uscita e le immagini delle informazioni, della guida, del produttore e del sito; "
+                     u"Invio o la barra spaziatrice aprono quella raggiunta. F1 apre questa guida, Ctrl+Q "
+                     u"chiude il programma. Le scorciatoie di ogni finestra sono nella sua guida e "
+                     u"nell'ultima pagina della guida in formato PDF."_qs,
+                     0)};
 }
 
 } // namespace guide

@@ -6,7 +6,6 @@
 #include "ui/Link.h"
 #include "ui/Widgets.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -43,9 +42,7 @@ TfrmInfo::TfrmInfo(QWidget *parent, const QString &dataFolder)
         u"<p>Tutti i dati risiedono %3: per farne una copia di sicurezza basta copiare l'intera cartella "
         u"su un altro disco o su una chiavetta USB.</p>"
         u"<p>Realizzato da %2.<br>Per assistenza e suggerimenti scrivere a:</p>"_qs.arg(
-            QCoreApplication::applicationVersion().isEmpty() ? u"1.0"_qs
-                                                             : QCoreApplication::applicationVersion(),
-            maker::kName, folderText(dataFolder)));
+            QString::fromLatin1(NAVOLTA_VERSION), maker::kName, folderText(dataFolder)));
     about->setGeometry(24, 104, 425, 250);
 
     auto *mail = new Link(u"imgEmail"_qs, u"busta"_qs, u"lnkWeb"_qs, maker::kEmail, this);

@@ -1,6 +1,10 @@
 #include "app/OpenURL.h"
 
+#include "ui/MessageBox.h"
+
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -18,7 +22,21 @@ public:
         const bool isAddress = target.startsWith(u"mailto:", Qt::CaseInsensitive) ||
                                target.startsWith(u"http://", Qt::CaseInsensitive) ||
                                target.startsWith(u"https://", Qt::CaseInsensitive);
-        QDesktopServices::openUrl(isAddress ? QUrl(target) : QUrl::fromLocalFile(target));
+        // Nothing at all happening after a click would leave the user guessing: say why.
+        QString failure;
+        if (!isAddress && !QFileInfo::exists(target))
+            failure = u"Attenzione: il file %1 non è stato trovato."_qs.arg(target);
+        else if (!QDesktopServices::openUrl(isAddress ? QUrl(target) : QUrl::fromLocalFile(target)))
+            failure =
+                target.startsWith(u"mailto:", Qt::CaseInsensitive)
+                    ? u"Attenzione: il sistema non ha un programma di posta elettronica con cui scrivere "
+                      u"a %1."_qs.arg(QUrl::fromPercentEncoding(target.mid(7).toUtf8()))
+                : isAddress
+                    ? u"Attenzione: il sistema non ha un programma con cui aprire l'indirizzo %1."_qs.arg(
+                          target)
+                    : u"Attenzione: il sistema non ha un programma con cui aprire il file %1."_qs.arg(target);
+        if (!failure.isEmpty())
+            MessageBox::plain(QApplication::activeWindow(), failure);
     }
 };
 

@@ -17,16 +17,19 @@ TfrmPassword::TfrmPassword(ProgramFolder folder)
 {
     setObjectName(u"frmPassword"_qs);
     widgets::steelPanel(this, {6, 6, 418, 220});
-    (new Banner(u"imgLogo"_qs, u"lucchetto"_qs, u"Password"_qs,
-                {u"Proteggi l'accesso al programma con una password a tua scelta."_qs,
-                 u"Al primo accesso la password è: "_qs + QString::fromUtf16(PasswordStore::kFirstAccess)},
-                this))
-        ->setGeometry(12, 12, 406, 110);
+    auto *banner =
+        new Banner(u"imgLogo"_qs, u"lucchetto"_qs, u"Password"_qs,
+                   {u"Proteggi l'accesso al programma con una password a tua scelta."_qs,
+                    u"Al primo accesso la password è: "_qs + QString::fromUtf16(PasswordStore::kFirstAccess)},
+                   this);
+    banner->setGeometry(12, 12, 406, 110);
     widgets::lightBand(this, {12, 130, 406, 88});
     widgets::label(this, u"lblRigo05"_qs, u"Immetti la password e premi OK."_qs, {24, 138});
 
     txtPassword = widgets::passwordBox(this, u"txtPassword"_qs, {24, 164, 290, 38});
     accessibility::nameBox(txtPassword, u"Password"_qs);
+    // A screen reader reads the banner's lines, the first password among them, as the box is reached.
+    txtPassword->setAccessibleDescription(banner->lines());
     cmdOK = widgets::button(this, u"cmdOK"_qs, u"OK"_qs, {328, 164, 78, 38});
     cmdOK->setEnabled(false);
     QPushButton *cmdEsci = widgets::button(this, u"cmdEsci"_qs, u"Esci"_qs, {12, 240, 120, 40});

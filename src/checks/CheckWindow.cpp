@@ -4,6 +4,7 @@
 #include "ui/Banner.h"
 #include "ui/DigitsOnlyTyping.h"
 #include "ui/EnterChain.h"
+#include "ui/FocusHighlight.h"
 #include "ui/MessageBox.h"
 #include "ui/TypingLimit.h"
 #include "ui/UpperCaseTyping.h"
@@ -32,6 +33,7 @@ CheckWindow::CheckWindow(const Design &design, QWidget *parent)
     m_box->setFont(look::font(u"Courier New"_qs, 20, true));
     limitTyping(m_box, design.maxLength);
     m_box->setGeometry(14, 134, width - 28, 44);
+    focus::addHighlightRectangle(m_box);
     if (design.typing & Capitals)
         upperCaseWhileTyping(m_box);
     if (design.typing & DigitsOnly)

@@ -8,6 +8,7 @@
 #include "ui/Accessibility.h"
 #include "ui/Banner.h"
 #include "ui/FileDialog.h"
+#include "ui/FocusHighlight.h"
 #include "ui/MessageBox.h"
 #include "ui/Picture.h"
 #include "ui/Widgets.h"
@@ -163,6 +164,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(ProgramFolder folder, EditorLabels editor
         description->setFont(boxFont);
         description->setGeometry(20, top + 78, kClientSize.width() - 48, 28);
 
+        focus::addHighlightRectangle(file);
+        focus::addHighlightRectangle(description);
         chain(file);
         chain(sfoglia);
         chain(apri);

@@ -21,6 +21,7 @@
 #include "ui/EnterChain.h"
 #include "ui/FocusHighlight.h"
 #include "ui/InfoLine.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/Picture.h"
 #include "ui/TypingLimit.h"
@@ -207,6 +208,19 @@ TfrmAnagrafica::TfrmAnagrafica(ProgramFolder folder, QWidget *parent)
 
     buildSections(inner);
     buildCommands(inner);
+    // The picture commands follow the boxes in the Tab order: those beside a box, the column, the arrows.
+    QList<QWidget *> commands;
+    for (const SideButton &b : kSideButtons)
+        commands << findChild<QWidget *>(QString::fromUtf16(b.name));
+    for (const CommandSpec &c : kCommands)
+        commands << findChild<QWidget *>(QString::fromUtf16(c.name));
+    for (const ArrowSpec &a : kArrows)
+        commands << findChild<QWidget *>(QString::fromUtf16(a.name));
+    keyboard::tabThrough(chkTrasferte, commands);
+    // On a small screen the command column stays at the right and the arrows at the bottom right.
+    pin({inner->findChild<QWidget *>(u"panControlli"_qs)}, Qt::RightEdge);
+    pin({inner->findChild<QWidget *>(u"shpFrecce"_qs)}, Qt::RightEdge | Qt::BottomEdge,
+        QColor(0xC8, 0xD5, 0xD5));
     m_unsaved = new UnsavedChanges(
         this, [this] { return recordOnScreen().bytes(); }, [this] { return save(); });
 }
@@ -253,6 +267,7 @@ void TfrmAnagrafica::buildSections(QWidget *inner)
         }
         control->setGeometry(place);
         control->setFont(look::font(u"Verdana"_qs, 12, true));
+        box->setFont(control->font()); // a drop-down list's edit box keeps its own font otherwise
         accessibility::nameBox(control, QString::fromUtf16(in.label));
         limitTyping(box, driver::kFields[int(in.field)].capacity);
         focus::addHighlightRectangle(control);

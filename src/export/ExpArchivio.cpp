@@ -9,7 +9,9 @@
 #include "storage/ArchiveFile.h"
 #include "storage/SystemError.h"
 #include "ui/Banner.h"
+#include "ui/FocusHighlight.h"
 #include "ui/InfoLine.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/Picture.h"
 #include "ui/Widgets.h"
@@ -51,8 +53,11 @@ const QString kGuideRest =
     u"Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona di Excel. "
     u"Questa operazione crea in tempo reale un file in formato XLS contenente le schede in archivio, che "
     u"potrà "
-    u"essere aperto immediatamente rispondendo affermativamente al messaggio di domanda che appare.\r\n\r\n"
-    u"A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome qualsiasi."_qs;
+    u"essere aperto immediatamente rispondendo affermativamente al messaggio di domanda che appare.\r\n"
+    u"Dalla tastiera: Tab passa dalla griglia ai pulsanti. Tasti di scelta rapida:\r\n"_qs +
+    keyboard::spokenKeys(keyboard::Exports) +
+    u"\r\n\r\nA questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome "
+    u"qualsiasi."_qs;
 
 constexpr QSize kClientSize{862, 560};
 constexpr int kProgressDelayMs = 500;
@@ -147,12 +152,14 @@ TfrmExpArchivio::TfrmExpArchivio(const Design &design, ProgramFolder folder, QWi
             {u"cmdEsci", u"esci", u"Esci da questo ambiente di lavoro.", &TfrmExpArchivio::reject},
         };
     int x = 712;
+    QList<QWidget *> pictures;
     for (const auto &[name, picture, hover, action] : commands) {
         auto *command = new Picture(QString::fromUtf16(name), QString::fromUtf16(picture), top, true);
         command->setGeometry(x, 14, 44, 44);
         panInfo->setHoverText(command, QString::fromUtf16(hover));
         connect(command, &Picture::clicked, this, action);
         x += 48;
+        pictures << command;
     }
 
     grdRecords->setObjectName(u"grdRecords"_qs);
@@ -169,6 +176,10 @@ TfrmExpArchivio::TfrmExpArchivio(const Design &design, ProgramFolder folder, QWi
     const ExportSet &set = design.set();
     for (int c = 0; c < int(set.columns.size()); ++c)
         grdRecords->setColumnWidth(c + 1, set.columns[c].gridWidth);
+
+    grdRecords->setTabKeyNavigation(false); // Tab leaves the grid for the commands; the arrows move in it
+    focus::addHighlightRectangle(grdRecords);
+    keyboard::tabThrough(grdRecords, pictures);
 
     for (QWidget *area :
          {static_cast<QWidget *>(this), static_cast<QWidget *>(top), static_cast<QWidget *>(bottom),

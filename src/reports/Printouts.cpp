@@ -293,11 +293,24 @@ Template serviceSheet()
     return t;
 }
 
+namespace {
+
+// A PDF file of one record is proposed under the record's own name, so one sheet's file is not
+// offered for the next: "Foglio di servizio 2026-0141.pdf". A slash cannot stand in a file name.
+QString fileNameFor(const QString &what, const QString &value)
+{
+    const QString named = text::trimmed(value).replace(u'/', u'-');
+    return (named.isEmpty() ? what : what + u' ' + named) + u".pdf"_qs;
+}
+
+} // namespace
+
 bool fillServiceSheet(Template &t, const ControlTexts &boxes)
 {
     Page *first = t.page(u"pag01"_qs);
     if (!first)
         return false;
+    t.setFileName(fileNameFor(u"Foglio di servizio"_qs, boxes.value(u"txtNumero"_qs)));
     first->orientation = QPageLayout::Portrait;
     auto value = [&boxes](const char16_t *name) {
         return text::trimmed(boxes.value(QString::fromUtf16(name)));
@@ -388,6 +401,7 @@ bool fillDriverRecord(Template &t, const ControlTexts &boxes, const QDateTime &p
     Page *page = t.page(u"Page1"_qs);
     if (!page)
         return false;
+    t.setFileName(fileNameFor(u"Conducente"_qs, boxes.value(u"txtConducente"_qs)));
     page->orientation = QPageLayout::Portrait;
     auto value = [&boxes](const char16_t *name) {
         return text::trimmed(boxes.value(QString::fromUtf16(name)));

@@ -105,6 +105,9 @@ public:
     explicit Template(QString name = {}) : m_name(std::move(name)) {}
 
     const QString &name() const { return m_name; }
+    // The name a copy saved as a file is proposed under; the template's name when empty.
+    const QString &fileName() const { return m_fileName.isEmpty() ? m_name : m_fileName; }
+    void setFileName(QString fileName) { m_fileName = std::move(fileName); }
     QList<Page> &pages() { return m_pages; }
     const QList<Page> &pages() const { return m_pages; }
 
@@ -122,6 +125,7 @@ public:
 
 private:
     QString m_name;
+    QString m_fileName;
     QList<Page> m_pages;
 };
 

@@ -25,7 +25,8 @@ namespace {
 
 void setUp(QPrinter &printer, const report::Template &t)
 {
-    printer.setDocName(t.name());
+    // The print dialog proposes this name, less its extension, for a print to a PDF file.
+    printer.setDocName(t.fileName());
     printer.setFullPage(true);
 }
 

@@ -11,7 +11,6 @@ namespace lines {
 
 using text::trimmedBytes;
 
-
 namespace {
 
 constexpr std::array<unsigned char, 256> makeFold()
@@ -81,6 +80,12 @@ const Segment kSheetResultTail[] = {{"  Chiuso: "}, {nullptr, int(SF::Chiusura)}
 void appendFixedWidth(QByteArray &out, QByteArrayView field, int width)
 {
     const QByteArrayView text = trimmedBytes(field);
+    if (text.size() > width && width > 0) {
+        // A cut value says so: "+39 333 123456" alone would read as a whole, wrong number.
+        out.append(text.first(width - 1));
+        out.append(kCutMark);
+        return;
+    }
     const qsizetype kept = std::min<qsizetype>(text.size(), width);
     out.append(text.first(kept));
     out.append(width - kept, ' ');

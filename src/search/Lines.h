@@ -16,7 +16,11 @@
 // only when shown. The results are those of the same steps on the decoded text.
 namespace lines {
 
-// A fixed-width segment: the text trimmed, then padded with spaces or cut to exactly `width` bytes.
+// "…" in Windows-1252: the last byte of a value cut at its column.
+inline constexpr char kCutMark = '\x85';
+
+// A fixed-width segment: the text trimmed, then padded with spaces to exactly `width` bytes, or cut
+// to `width` - 1 bytes followed by the cut mark.
 void appendFixedWidth(QByteArray &out, QByteArrayView field, int width);
 QByteArray fixedWidth(QByteArrayView field, int width);
 

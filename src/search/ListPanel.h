@@ -5,11 +5,11 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QList>
+#include <QListView>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPushButton;
 
 // The lines of a list, kept as the archive's bytes and decoded only for the rows on screen, so a
@@ -30,6 +30,26 @@ public:
 private:
     QList<QByteArray> m_lines;
     QSize m_itemSize;
+};
+
+// The list of a list window. Enter, keypad Enter and Space open the selected entry, as a double-click
+// does, and so does a line's default action for assistive tools. Reached from the keyboard, it
+// selects its first line when none is, so the first Down goes on to the second.
+class LineListView : public QListView
+{
+    Q_OBJECT
+public:
+    explicit LineListView(QWidget *parent);
+
+    // Selects the line and asks for it to be opened.
+    void openRow(int row);
+
+Q_SIGNALS:
+    void openRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 };
 
 // What the summary windows and the searches' result panel share: banner, instructions, quick find,
@@ -62,7 +82,8 @@ public:
     void print(const QString &title);
 
 Q_SIGNALS:
-    // A double-click on the list: the selected entry, or nothing when none is selected.
+    // A double-click on the list, or Enter or Space on it: the selected entry, or nothing when none is
+    // selected.
     void entryChosen(const QByteArray &entry, bool selected);
     void closeRequested();
     void printRequested();
@@ -77,6 +98,6 @@ private:
     QuickFind m_find;
     QLineEdit *txtTrova;
     QPushButton *btnTrova;
-    QListView *lstRecords;
+    LineListView *lstRecords;
     QLabel *lblTrovate = nullptr;
 };

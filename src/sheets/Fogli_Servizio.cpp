@@ -17,6 +17,7 @@
 #include "ui/EnterChain.h"
 #include "ui/FocusHighlight.h"
 #include "ui/InfoLine.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageBox.h"
 #include "ui/Picture.h"
 #include "ui/TypingLimit.h"
@@ -27,6 +28,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 using sheet::Field;
 
@@ -210,6 +212,18 @@ TfrmFogli_Servizio::TfrmFogli_Servizio(ProgramFolder folder, QWidget *parent)
 
     buildCommandBar(inner);
     buildFields(inner);
+    // The picture commands follow the boxes in the Tab order: those beside a box, then the bar.
+    QList<QWidget *> commands;
+    for (const bool beside : {true, false}) {
+        for (const CommandSpec &c : kCommands) {
+            if ((c.group < 0) == beside)
+                commands << inner->findChild<QWidget *>(QString::fromUtf16(c.name));
+        }
+    }
+    keyboard::tabThrough(box(Field::Chiusura), commands);
+    // On a small screen the command bar, with the record number, stays at the top as the form scrolls.
+    pin(inner->findChildren<QWidget *>(QRegularExpression(u"^shpComandi"_qs), Qt::FindDirectChildrenOnly),
+        Qt::TopEdge, QColor(0xC8, 0xD5, 0xD5));
     m_unsaved = new UnsavedChanges(
         this, [this] { return recordToCompare(); }, [this] { return save(); });
 }

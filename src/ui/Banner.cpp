@@ -2,14 +2,44 @@
 
 #include "ui/Look.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QSvgRenderer>
+
+namespace {
+
+class BannerAccessible : public QAccessibleWidget
+{
+public:
+    explicit BannerAccessible(Banner *banner) : QAccessibleWidget(banner, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        if (!own.isEmpty())
+            return own;
+        const auto *banner = static_cast<const Banner *>(widget());
+        return t == QAccessible::Name          ? banner->heading()
+               : t == QAccessible::Description ? banner->lines()
+                                               : own;
+    }
+};
+
+QAccessibleInterface *bannerInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView(Banner::staticMetaObject.className()) && object->isWidgetType())
+        return new BannerAccessible(static_cast<Banner *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 Banner::Banner(const QString &name, const QString &icon, const QString &heading, const QStringList &lines,
                QWidget *parent)
     : QWidget(parent), m_icon(new QSvgRenderer(u":/pictures/"_qs + icon + u".svg"_qs, this)),
       m_heading(heading), m_lines(lines)
 {
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(bannerInterface), true);
     setObjectName(name);
 }
 

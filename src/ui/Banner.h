@@ -17,6 +17,11 @@ public:
     // A white band with dark text instead of the steel-blue panel.
     void setOnWhite(bool onWhite);
 
+    // What the banner reads: a screen reader is told the heading as its name, the lines as its
+    // description.
+    QString heading() const { return m_heading; }
+    QString lines() const { return m_lines.join(u' '); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

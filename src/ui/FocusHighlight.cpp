@@ -1,11 +1,14 @@
 #include "ui/FocusHighlight.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 
 #include <functional>
 
@@ -89,7 +92,71 @@ private:
     QFrame *m_rect;
 };
 
+// Some window managers activate nothing once a modal window is gone: the keyboard would then reach
+// no window at all. Each closing dialog therefore hands the focus back itself, before its opener's
+// code goes on (which may still move the focus elsewhere).
+class ReturnToOpener : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() ||
+            !watched->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (!window->isWindow() || (window->windowType() != Qt::Dialog && window->windowType() != Qt::Sheet))
+            return false;
+        if (type == QEvent::Show)
+            opened(window);
+        else
+            closed(window);
+        return false;
+    }
+
+private:
+    void opened(QWidget *dialog)
+    {
+        QWidget *opener = QApplication::focusWidget();
+        if (!opener && dialog->parentWidget())
+            opener = dialog->parentWidget()->window()->focusWidget();
+        if (opener && opener->window() != dialog)
+            m_openers.insert(dialog, opener);
+    }
+
+    void closed(QWidget *dialog)
+    {
+        const QPointer<QWidget> opener = m_openers.take(dialog);
+        if (!opener || !opener->isVisible() || !opener->isEnabled())
+            return;
+        QWidget *window = opener->window();
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window)
+            return; // another dialog stands in between: it keeps the keyboard
+        window->activateWindow();
+        opener->setFocus(Qt::ActiveWindowFocusReason);
+        // The activation may still be refused or lost while the window manager tidies up.
+        QTimer::singleShot(100, window, [window] {
+            if (!QApplication::activeWindow() && !QApplication::activeModalWidget() && window->isVisible())
+                window->activateWindow();
+        });
+    }
+
+    QHash<QObject *, QPointer<QWidget>> m_openers;
+};
+
 } // namespace
+
+void returnToOpeners()
+{
+    static ReturnToOpener *installed = nullptr;
+    if (installed || !qApp)
+        return;
+    installed = new ReturnToOpener(qApp);
+    qApp->installEventFilter(installed);
+}
 
 void addHighlightRectangle(QWidget *box)
 {

@@ -15,6 +15,10 @@ void addHighlightRectangle(QWidget *box);
 // focus.
 void recolourOnFocus(QLineEdit *box);
 
+// From now on a dialog, message box or file window that closes gives the focus back to the control
+// that held it when the window opened, and makes that control's window the active one again. Once.
+void returnToOpeners();
+
 // False when the focus event only tells that another window (a message box, a list popping up,
 // another program) took the focus or gave it back, rather than a move between controls.
 bool movedWithinWindow(const QFocusEvent *event);

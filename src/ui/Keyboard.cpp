@@ -1,8 +1,10 @@
 #include "ui/Keyboard.h"
 
+#include "ui/Accessibility.h"
 #include "ui/Picture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -88,7 +90,7 @@ bool isTextInput(const QWidget *w)
 }
 
 // An edit box claims some keys for itself before shortcuts are looked at; for the window's keys
-// it lets the shortcut have them.
+// it lets the shortcut have them. So do the boxes a grid opens to edit a cell.
 class KeysFirst : public QObject
 {
 public:
@@ -99,6 +101,12 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::ChildAdded) {
+            if (QObject *child = static_cast<QChildEvent *>(event)->child();
+                child->isWidgetType() && isTextInput(static_cast<QWidget *>(child)))
+                child->installEventFilter(this);
+            return false;
+        }
         if (event->type() != QEvent::ShortcutOverride)
             return false;
         const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
@@ -148,13 +156,54 @@ void install(QWidget *window)
         shortcut->setContext(c.inBox ? Qt::WidgetShortcut : Qt::WindowShortcut);
         shortcut->setAutoRepeat(false);
         QObject::connect(shortcut, &QShortcut::activated, control, [control] { press(control); });
+        accessibility::setKeys(control, key.toString(QKeySequence::PortableText));
         keys.append({key, scope});
     }
     auto *keysFirst = new KeysFirst(window, keys);
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (isTextInput(w))
             w->installEventFilter(keysFirst);
+        else if (auto *view = qobject_cast<QAbstractItemView *>(w))
+            view->viewport()->installEventFilter(keysFirst);
     }
+}
+
+void tabThrough(QWidget *after, const QList<QWidget *> &commands)
+{
+    for (QWidget *command : commands) {
+        command->setFocusPolicy(Qt::TabFocus);
+        QWidget::setTabOrder(after, command);
+        after = command;
+    }
+}
+
+QString spokenKeys(unsigned windows)
+{
+    // Key names as printed on an Italian keyboard.
+    const std::pair<const char16_t *, const char16_t *> names[] = {
+        {u"Shift", u"Maiusc"},
+        {u"Left", u"Freccia sinistra"},
+        {u"Right", u"Freccia destra"},
+        {u"End", u"Fine"},
+        {u"Del", u"Canc"},
+        {u"Return", u"Invio"},
+    };
+    QStringList lines;
+    for (const Command &c : kCommands) {
+        if (!(c.windows & windows) || !c.keys)
+            continue;
+        QStringList parts = QString::fromUtf16(c.keys).split(u'+');
+        for (QString &part : parts) {
+            for (const auto &[from, to] : names) {
+                if (part == QStringView(from))
+                    part = QString::fromUtf16(to);
+            }
+        }
+        const QString line = parts.join(u'+') + u": "_qs + QString::fromUtf16(c.word);
+        if (!lines.contains(line))
+            lines << line;
+    }
+    return lines.join(u"\r\n"_qs);
 }
 
 QString word(const QWidget *window, const QString &control)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <span>
@@ -41,5 +42,12 @@ void install(QWidget *window);
 
 // The command word of a control of the window; empty when the table has no row for it.
 QString word(const QWidget *window, const QString &control);
+
+// Puts the picture commands into the Tab order after `after`, in the order given, each taking the
+// focus with Tab and showing the focus frame while it holds it.
+void tabThrough(QWidget *after, const QList<QWidget *> &commands);
+
+// The keys of the window's commands as the guide names them, one line each ("Ctrl+S: Salva").
+QString spokenKeys(unsigned windows);
 
 } // namespace keyboard

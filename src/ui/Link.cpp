@@ -1,16 +1,50 @@
 #include "ui/Link.h"
 
+#include "ui/Accessibility.h"
 #include "ui/Look.h"
 #include "ui/Picture.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+class LinkAccessible : public PressableAccessible
+{
+public:
+    explicit LinkAccessible(Link *link) : PressableAccessible(link, QAccessible::Link, true) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = PressableAccessible::text(t);
+        return t == QAccessible::Name && own.isEmpty() ? link()->text() : own;
+    }
+
+protected:
+    void press() override { Q_EMIT link()->clicked(); }
+
+private:
+    Link *link() const { return static_cast<Link *>(widget()); }
+};
+
+QAccessibleInterface *linkInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView(Link::staticMetaObject.className()) && object->isWidgetType())
+        return new LinkAccessible(static_cast<Link *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 Link::Link(const QString &iconName, const QString &icon, const QString &textName, const QString &text,
            QWidget *parent)
     : QWidget(parent), m_icon(new Picture(iconName, icon, this, true)), m_text(new QLabel(text, this))
 {
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(linkInterface), true);
+    setFocusPolicy(Qt::TabFocus);
     m_icon->setFixedSize(24, 24);
     m_icon->setAccessibleName(text);
     m_text->setObjectName(textName);
@@ -45,4 +79,41 @@ bool Link::eventFilter(QObject *watched, QEvent *event)
         return watched == m_icon; // the picture would report the click a second time
     }
     return false;
+}
+
+QString Link::text() const { return m_text->text(); }
+
+void Link::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            Q_EMIT clicked();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void Link::paintEvent(QPaintEvent *)
+{
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    look::paintFocusFrame(p, rect());
+}
+
+void Link::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void Link::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -2,13 +2,18 @@
 
 #include "reports/Report.h"
 #include "ui/Accessibility.h"
+#include "ui/FocusHighlight.h"
 #include "ui/Keyboard.h"
+#include "ui/Picture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLinearGradient>
 #include <QLocale>
@@ -76,8 +81,16 @@ void prepareOnce(QWidget *window)
     if (window->property("navoltaPrepared").toBool())
         return;
     window->setProperty("navoltaPrepared", true);
+    focus::returnToOpeners();
     keyboard::install(window);
     accessibility::describe(window);
+}
+
+void paintFocusFrame(QPainter &p, const QRect &r)
+{
+    p.setPen(QPen(QColor(0xFF, 0xA5, 0x00), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
 }
 
 void paintGradient(QWidget *w, const QColor &top, const QColor &bottom)
@@ -217,6 +230,38 @@ void WorkWindow::resizeEvent(QResizeEvent *event)
     placePanel();
 }
 
+void WorkWindow::pin(const QList<QWidget *> &controls, Qt::Edges edges, const QColor &backing)
+{
+    if (backing.isValid() && !controls.isEmpty()) {
+        QWidget *parent = controls.first()->parentWidget();
+        QRect strip;
+        for (QWidget *c : controls)
+            strip = strip.united(c->geometry());
+        auto *fill = new QWidget(parent);
+        fill->setObjectName(u"panFisso"_qs);
+        // Around the strip and out to the edges it is pinned to, so nothing scrolls by behind its gaps.
+        strip = strip.adjusted(-8, -8, 8, 8).intersected(parent->rect());
+        if (edges & Qt::TopEdge)
+            strip.setTop(0);
+        if (edges & Qt::BottomEdge)
+            strip.setBottom(parent->height() - 1);
+        if (edges & Qt::LeftEdge)
+            strip.setLeft(0);
+        if (edges & Qt::RightEdge)
+            strip.setRight(parent->width() - 1);
+        fill->setGeometry(strip);
+        fill->setAutoFillBackground(true);
+        QPalette palette = fill->palette();
+        palette.setColor(QPalette::Window, backing);
+        fill->setPalette(palette);
+        fill->hide();
+        m_pinned.append({fill, fill->pos(), edges, true});
+    }
+    for (QWidget *c : controls)
+        m_pinned.append({c, c->pos(), edges, false});
+    placePanel();
+}
+
 void WorkWindow::placePanel()
 {
     const QSize panelSize = m_panel->size();
@@ -234,24 +279,90 @@ void WorkWindow::placePanel()
     m_down->setPageStep(seenHeight);
     m_panel->move(across ? -m_across->value() : qMax(0, (seenWidth - panelSize.width()) / 2),
                   down ? -m_down->value() : qMax(0, (seenHeight - panelSize.height()) / 2));
+
+    // Pinned controls stand off their design place by what keeps them at their edge.
+    const auto shift = [](bool scrolls, Qt::Edges edges, Qt::Edge start, Qt::Edge end,
+                          const QScrollBar *bar) {
+        if (!scrolls)
+            return 0;
+        if (edges & start)
+            return bar->value();
+        if (edges & end)
+            return bar->value() - bar->maximum();
+        return 0;
+    };
+    for (const Pinned &p : std::as_const(m_pinned)) {
+        const QPoint by(shift(across, p.edges, Qt::LeftEdge, Qt::RightEdge, m_across),
+                        shift(down, p.edges, Qt::TopEdge, Qt::BottomEdge, m_down));
+        p.control->move(p.design + by);
+        if (p.backing)
+            p.control->setVisible(!by.isNull());
+        p.control->raise();
+    }
     m_across->raise();
     m_down->raise();
 }
 
 void WorkWindow::reveal(QWidget *control)
 {
-    const QRect r(control->mapTo(m_panel, QPoint()), control->size());
-    const auto bringIn = [](QScrollBar *bar, int from, int to) {
+    // An edit box of a drop-down list stands for the list; a box brings its label along.
+    if (auto *list = qobject_cast<QComboBox *>(control->parentWidget()))
+        control = list;
+    QRect r(control->mapTo(m_panel, QPoint()), control->size());
+    if (QWidget *parent = control->parentWidget()) {
+        const QRect box = control->geometry();
+        int nearest = 31;
+        for (QWidget *sibling : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const auto *label = qobject_cast<QLabel *>(sibling);
+            const auto *picture = qobject_cast<Picture *>(sibling);
+            const bool says =
+                (label && !label->text().isEmpty()) || (picture && !picture->caption().isEmpty());
+            const QRect g = sibling->geometry();
+            const int gap = box.top() - g.bottom();
+            if (says && sibling->isVisibleTo(parent) && gap > 0 && gap < nearest && g.right() >= box.left() &&
+                g.left() <= box.right()) {
+                nearest = gap;
+                r = r.united(QRect(sibling->mapTo(m_panel, QPoint()), sibling->size()));
+            }
+        }
+    }
+
+    // What the pinned controls cover is no place to show a control in, unless it is one of theirs.
+    QMargins covered;
+    Qt::Edges own;
+    const QRect seen(-m_panel->x(), -m_panel->y(), m_across->pageStep(), m_down->pageStep());
+    for (const Pinned &p : std::as_const(m_pinned)) {
+        if (p.control->isAncestorOf(control) || p.control == control) {
+            own |= p.edges;
+            continue;
+        }
+        if (!p.control->isVisibleTo(this) || p.backing)
+            continue;
+        const QRect g(p.control->mapTo(m_panel, QPoint()), p.control->size());
+        const bool besideAcross = g.top() <= r.bottom() && g.bottom() >= r.top();
+        const bool besideDown = g.left() <= r.right() && g.right() >= r.left();
+        if ((p.edges & Qt::TopEdge) && besideDown)
+            covered.setTop(qMax(covered.top(), g.bottom() + 1 - seen.top()));
+        if ((p.edges & Qt::BottomEdge) && besideDown)
+            covered.setBottom(qMax(covered.bottom(), seen.bottom() + 1 - g.top()));
+        if ((p.edges & Qt::LeftEdge) && besideAcross)
+            covered.setLeft(qMax(covered.left(), g.right() + 1 - seen.left()));
+        if ((p.edges & Qt::RightEdge) && besideAcross)
+            covered.setRight(qMax(covered.right(), seen.right() + 1 - g.left()));
+    }
+    const auto bringIn = [](QScrollBar *bar, int from, int to, int before, int after) {
         constexpr int kMargin = 8;
         if (!bar->isVisible())
             return;
-        if (from - kMargin < bar->value())
-            bar->setValue(from - kMargin);
-        else if (to + kMargin > bar->value() + bar->pageStep())
-            bar->setValue(to + kMargin - bar->pageStep());
+        if (from - kMargin - before < bar->value())
+            bar->setValue(from - kMargin - before);
+        else if (to + kMargin + after > bar->value() + bar->pageStep())
+            bar->setValue(to + kMargin + after - bar->pageStep());
     };
-    bringIn(m_across, r.left(), r.right());
-    bringIn(m_down, r.top(), r.bottom());
+    if (!(own & (Qt::LeftEdge | Qt::RightEdge)))
+        bringIn(m_across, r.left(), r.right(), covered.left(), covered.right());
+    if (!(own & (Qt::TopEdge | Qt::BottomEdge)))
+        bringIn(m_down, r.top(), r.bottom(), covered.top(), covered.bottom());
 }
 
 void WorkWindow::wheelEvent(QWheelEvent *event)
@@ -293,11 +404,24 @@ void FixedDialog::paintEvent(QPaintEvent *) { paintGradient(this, m_top, m_botto
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
+    if (!event->matches(QKeySequence::Cancel)) {
+        QDialog::keyPressEvent(event);
         return;
     }
-    QDialog::keyPressEvent(event);
+    // Escape presses the dialog's own close or cancel command, the one on screen, and nothing else:
+    // a dialog whose only way out asks a question asks it.
+    event->accept();
+    for (const QString &name : {u"btnChiudi"_qs, u"btnAnnulla"_qs, u"cmdEsci"_qs}) {
+        for (QWidget *command : findChildren<QWidget *>(name)) {
+            if (!command->isVisibleTo(this) || !command->isEnabled())
+                continue;
+            if (auto *button = qobject_cast<QAbstractButton *>(command))
+                button->click();
+            else if (auto *picture = qobject_cast<Picture *>(command))
+                picture->click();
+            return;
+        }
+    }
 }
 
 // The dialog's own commands end it with done(), which sends no close event.

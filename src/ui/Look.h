@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QApplication;
+class QPainter;
 class QScrollBar;
 
 // The look every window shares.
@@ -41,6 +42,9 @@ QSize roomOnScreen(const QWidget *w);
 // a screen reader announces.
 void prepareOnce(QWidget *window);
 
+// The frame that shows which picture, link or grid holds the keyboard's focus: orange, rounded.
+void paintFocusFrame(QPainter &p, const QRect &r);
+
 // Paints the vertical gradient over the whole widget.
 void paintGradient(QWidget *w, const QColor &top = kSteelBlue, const QColor &bottom = Qt::white);
 
@@ -67,6 +71,12 @@ public:
     QWidget *panel() const { return m_panel; }
     void setVisible(bool visible) override;
 
+    // Keeps controls of the panel (a command column or bar, the browsing strip) at the window's edges
+    // while the panel scrolls, as far from them as designed: along an axis only when pinned to one of
+    // its edges. `backing` fills around them, out to those edges, once they stand off their place.
+    // A panel that fits leaves them where they are.
+    void pin(const QList<QWidget *> &controls, Qt::Edges edges, const QColor &backing = {});
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -75,6 +85,14 @@ private:
     void placePanel();
     void reveal(QWidget *control);
 
+    struct Pinned
+    {
+        QWidget *control;
+        QPoint design;
+        Qt::Edges edges;
+        bool backing;
+    };
+    QList<Pinned> m_pinned;
     QWidget *m_panel;
     QScrollBar *m_across;
     QScrollBar *m_down;
@@ -106,7 +124,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // Escape does not close it: only its own commands do.
+    // Escape does what its close or cancel command does (Chiudi, Annulla, Esci), and only that.
     void keyPressEvent(QKeyEvent *event) override;
     // Nor does the title bar, where a window manager may draw buttons all the same: its close is
     // refused and a minimise is undone at once.

@@ -1,9 +1,9 @@
 #include "ui/Picture.h"
 
+#include "ui/Accessibility.h"
 #include "ui/Look.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,35 +12,23 @@
 namespace {
 
 // A clickable picture is a button to assistive tools, pressed through their default action.
-class PictureAccessible : public QAccessibleWidget
+class PictureAccessible : public PressableAccessible
 {
 public:
     explicit PictureAccessible(Picture *picture)
-        : QAccessibleWidget(picture, picture->isClickable() ? QAccessible::Button : QAccessible::Graphic)
+        : PressableAccessible(picture, picture->isClickable() ? QAccessible::Button : QAccessible::Graphic,
+                              picture->isClickable())
     {
     }
 
     QString text(QAccessible::Text t) const override
     {
-        const QString own = QAccessibleWidget::text(t);
+        const QString own = PressableAccessible::text(t);
         return t == QAccessible::Name && own.isEmpty() ? picture()->caption() : own;
     }
 
-    QStringList actionNames() const override
-    {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (picture()->isClickable())
-            names.prepend(pressAction());
-        return names;
-    }
-
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction())
-            picture()->click();
-        else
-            QAccessibleWidget::doAction(action);
-    }
+protected:
+    void press() override { picture()->click(); }
 
 private:
     Picture *picture() const { return static_cast<Picture *>(widget()); }
@@ -85,11 +73,8 @@ void Picture::paintEvent(QPaintEvent *)
         p.setFont(font());
         p.drawText(rect(), Qt::AlignCenter, m_caption);
     }
-    if (hasFocus()) {
-        p.setPen(QPen(QColor(0xFF, 0xA5, 0x00), 3));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
-    }
+    if (hasFocus())
+        look::paintFocusFrame(p, rect());
 }
 
 void Picture::click()

@@ -9,39 +9,26 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace widgets {
-
-namespace {
-
-// A button the keyboard can press wherever it stands: Enter as well as Space (Enter chains hand the
-// focus to a button for the user to press), with a dotted frame while it holds the focus.
-class KeyButton : public QPushButton
+void KeyButton::keyPressEvent(QKeyEvent *event)
 {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-            click();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
     }
+    QPushButton::keyPressEvent(event);
+}
 
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPushButton::paintEvent(event);
-        if (!hasFocus())
-            return;
-        QPainter p(this);
-        p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
-        p.drawRect(rect().adjusted(4, 4, -5, -5));
-    }
-};
+void KeyButton::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(4, 4, -5, -5));
+}
 
-} // namespace
+namespace widgets {
 
 QLabel *panel(QWidget *parent, const QString &name, const QRect &r, const QString &fill, int radius)
 {

@@ -1,13 +1,26 @@
 #pragma once
 
 #include <QFont>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QWidget;
+
+// A button the keyboard can press wherever it stands: Enter as well as Space (Enter chains hand the
+// focus to a button for the user to press), with a dotted frame while it holds the focus.
+class KeyButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};
 
 // Small pieces the fixed windows are made of.
 namespace widgets {

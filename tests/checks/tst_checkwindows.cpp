@@ -241,18 +241,14 @@ private Q_SLOTS:
         QVERIFY(m_messages.shown.isEmpty());
     }
 
-    // The keyboard alone: Enter presses the focused button, Escape does not close the window.
+    // The keyboard alone: Enter presses the focused button, Escape does what Chiudi does.
     void keyboardOnly()
     {
         TfrmCodFisc w;
         open(w, u"RSSMRA85T10A562S"_qs);
         auto *controlla = w.findChild<QPushButton *>(u"btnControlla"_qs);
-        QTest::keyClick(w.box(), Qt::Key_Escape);
-        QVERIFY(w.isVisible());
         pressEnter(w.box());
         QVERIFY(controlla->hasFocus());
-        QTest::keyClick(controlla, Qt::Key_Escape);
-        QVERIFY(w.isVisible());
         pressEnter(controlla);
         QCOMPARE(m_messages.take(), QStringList{u"Il codice fiscale digitato è VALIDO."_qs});
         QVERIFY(!w.isVisible());
@@ -264,6 +260,10 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), again.findChild<QPushButton *>(u"btnChiudi"_qs));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QVERIFY(!again.isVisible());
+        open(again);
+        QTest::keyClick(again.box(), Qt::Key_Escape);
+        QVERIFY(!again.isVisible());
+        QCOMPARE(again.result(), int(QDialog::Rejected));
         QVERIFY(m_messages.shown.isEmpty());
     }
 

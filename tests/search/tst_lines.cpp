@@ -51,7 +51,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<QByteArray>("segment");
         QTest::newRow("padded") << QByteArray("ab") << 5 << QByteArray("ab   ");
-        QTest::newRow("cut") << QByteArray("abcdef") << 3 << QByteArray("abc");
+        QTest::newRow("cut") << QByteArray("abcdef") << 3 << QByteArray("ab\x85");
+        QTest::newRow("just fits") << QByteArray("abc") << 3 << QByteArray("abc");
         QTest::newRow("trimmed first") << QByteArray(" \t\x01"
                                                      "ab \x1f")
                                        << 4 << QByteArray("ab  ");
@@ -98,11 +99,11 @@ private Q_SLOTS:
                                                    {D::Note, u"nota €"_qs}});
         QTest::newRow("in service, cut")
             << 0 << longDriver
-            << name27.left(26) + u"  Cel. "_qs + QString(14, u' ') + u"  "_qs + pad(u"Panda"_qs, 26) +
-                   u"  Targa: AB123CDEFGHI  ferie "_qs + QString(240, u'x');
+            << name27.left(25) + u"…  Cel. "_qs + QString(14, u' ') + u"  "_qs + pad(u"Panda"_qs, 26) +
+                   u"  Targa: AB123CDEFGH…  ferie "_qs + QString(240, u'x');
         QTest::newRow("trips") << 1 << longDriver
                                << name27 + u"     Cel. "_qs + QString(14, u' ') + u"  "_qs +
-                                      pad(u"Panda"_qs, 30) + u"  Targa: AB123CDEFGHI  Note: nota €"_qs;
+                                      pad(u"Panda"_qs, 30) + u"  Targa: AB123CDEFGH…  Note: nota €"_qs;
         QTest::newRow("make without model")
             << 1 << driverBytes({{D::Marca, u"Fiat "_qs}})
             << QString(30, u' ') + u"  Cel. "_qs + QString(14, u' ') + u"  "_qs + pad(u"Fiat"_qs, 30) +
@@ -122,7 +123,7 @@ private Q_SLOTS:
                                              {S::Partenza, u"Roma km 1000 "_qs},
                                              {S::Chiusura, u" 12/03/2026 "_qs}});
         const QString head = u"Foglio n. "_qs + pad(u"12"_qs, 10) + u"  Tipo:    Autista: "_qs +
-                             pad(u"Mario Rossi"_qs, 26) + u"  Targa: AB123CDXYZ  Cliente: "_qs +
+                             pad(u"Mario Rossi"_qs, 26) + u"  Targa: AB123CDXY…  Cliente: "_qs +
                              pad(u"Hotel Città"_qs, 26);
         QTest::newRow("open sheet") << 2 << sheet << head + u"  Roma km 1000"_qs;
         QTest::newRow("sheet result") << 3 << sheet << head + u"  Chiuso: 12/03/2026"_qs;

@@ -419,9 +419,10 @@ private Q_SLOTS:
         const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
         QCOMPARE(focused(), u"btnApp02"_qs);
         const std::pair<Qt::Key, const char16_t *> moves[] = {
-            {Qt::Key_Tab, u"imgEsci"},   {Qt::Key_Tab, u"btnApp01"},  {Qt::Key_Backtab, u"imgEsci"},
-            {Qt::Key_Left, u"btnApp02"}, {Qt::Key_Up, u"btnApp01"},   {Qt::Key_Right, u"btnApp02"},
-            {Qt::Key_Down, u"imgEsci"},  {Qt::Key_Down, u"btnApp01"},
+            {Qt::Key_Tab, u"imgEsci"},   {Qt::Key_Tab, u"imgInfo"},    {Qt::Key_Backtab, u"imgEsci"},
+            {Qt::Key_Left, u"btnApp02"}, {Qt::Key_Up, u"btnApp01"},    {Qt::Key_Up, u"imgSito"},
+            {Qt::Key_Down, u"btnApp01"}, {Qt::Key_Right, u"btnApp02"}, {Qt::Key_Down, u"imgEsci"},
+            {Qt::Key_Up, u"btnApp02"},   {Qt::Key_Left, u"btnApp01"},
         };
         for (const auto &[key, to] : moves) {
             press(key);

@@ -3,9 +3,11 @@
 #include "app/Avvio.h"
 #include "checks/CodFisc.h"
 #include "drivers/AllegaCartella.h"
+#include "drivers/Anagrafica.h"
 #include "sheets/Fogli_Servizio.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,8 +15,15 @@
 
 namespace {
 
+enum class Along
+{
+    Both,
+    Across, // its left and right edges
+    Down,   // its top and bottom edges
+};
+
 // True when the control is wholly inside the part of its window the user sees.
-bool inView(const QWidget *control)
+bool inView(const QWidget *control, Along along = Along::Both)
 {
     const QWidget *window = control->window();
     QRect seen = window->rect();
@@ -28,7 +37,10 @@ bool inView(const QWidget *control)
         else
             seen.setBottom(bar->y() - 1);
     }
-    return seen.contains(QRect(control->mapTo(window, QPoint()), control->size()));
+    const QRect r(control->mapTo(window, QPoint()), control->size());
+    const bool across = r.left() >= seen.left() && r.right() <= seen.right();
+    const bool down = r.top() >= seen.top() && r.bottom() <= seen.bottom();
+    return along == Along::Across ? across : along == Along::Down ? down : across && down;
 }
 
 int visibleBars(const QWidget *window)
@@ -89,6 +101,52 @@ private Q_SLOTS:
         editor.resize(1200, 800);
         QCOMPARE(visibleBars(&editor), 0);
         QCOMPARE(editor.panel()->geometry().center(), editor.rect().center());
+    }
+
+    // Wherever the focus goes, the driver editor keeps its command column whole at the right and its
+    // record number and arrows at the bottom right; the sheet editor keeps its command bar, with the
+    // record number, at the top; a box scrolled into view brings its label.
+    void commandsStayOnScreen()
+    {
+        TfrmAnagrafica drivers(m_folder);
+        drivers.show();
+        QVERIFY(QTest::qWaitForWindowActive(&drivers));
+        QCOMPARE(visibleBars(&drivers), 2);
+        const QList<QWidget *> column = drivers.findChild<QWidget *>(u"panControlli"_qs)
+                                            ->findChildren<QWidget *>(QRegularExpression(u"^cmd"_qs));
+        QCOMPARE(column.size(), 12);
+        for (const char16_t *name : {u"txtNote", u"txtConducente", u"txtIban", u"chkTrasferte", u"txtProv"}) {
+            QWidget *box = focusOn(&drivers, QString::fromUtf16(name));
+            QVERIFY2(inView(box), qPrintable(QString::fromUtf16(name)));
+            for (const char16_t *strip : {u"lblPosizione", u"cmdPrimo", u"cmdUltimo"})
+                QVERIFY(inView(drivers.findChild<QWidget *>(QString::fromUtf16(strip))));
+            for (const QWidget *command : column)
+                QVERIFY2(inView(command, Along::Across), qPrintable(command->objectName()));
+        }
+        QVERIFY(inView(drivers.findChild<QWidget *>(u"lblCampo18"_qs))); // IBAN's label, above its box
+        for (const QWidget *command : column) {
+            QVERIFY(inView(focusOn(&drivers, command->objectName())));
+            QVERIFY(inView(drivers.findChild<QWidget *>(u"lblPosizione"_qs)));
+        }
+
+        TfrmFogli_Servizio sheets(m_folder);
+        sheets.show();
+        QVERIFY(QTest::qWaitForWindowActive(&sheets));
+        // The bar is wider than the window: it scrolls across with the form, its middle (the record
+        // number and the arrows) always in view.
+        const QList<QWidget *> bar = sheets.findChildren<QWidget *>(QRegularExpression(u"^cmd"_qs));
+        QCOMPARE(bar.size(), 13);
+        for (const char16_t *name : {u"txtChiusura", u"txtRientro", u"txtTipo", u"txtNumero", u"txtTarga"}) {
+            QVERIFY(inView(focusOn(&sheets, QString::fromUtf16(name))));
+            for (const char16_t *strip : {u"lblPosizione", u"cmdPrimo", u"cmdUltimo"})
+                QVERIFY2(inView(sheets.findChild<QWidget *>(QString::fromUtf16(strip))),
+                         qPrintable(QString::fromUtf16(name)));
+            for (const QWidget *command : bar)
+                QVERIFY2(inView(command, Along::Down), qPrintable(command->objectName()));
+        }
+        focusOn(&sheets, u"txtChiusura"_qs);
+        QVERIFY(inView(focusOn(&sheets, u"txtTipo"_qs)));
+        QVERIFY(inView(sheets.findChild<QWidget *>(u"lblCampo001"_qs)));
     }
 
     void fixedWindowsScrollTheirDesign()

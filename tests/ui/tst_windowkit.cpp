@@ -112,8 +112,8 @@ private Q_SLOTS:
         QCOMPARE(int(said), answer);
     }
 
-    // Fixed windows close only by their own commands: Escape and the title bar leave them open,
-    // Enter on their focused button presses it.
+    // Fixed windows close only by their own commands: the title bar leaves them open, Enter on their
+    // focused button presses it, and Escape presses their close or cancel button.
     void fixedWindowsIgnoreEscape_data()
     {
         QTest::addColumn<QString>("window");
@@ -137,8 +137,6 @@ private Q_SLOTS:
             w = std::make_unique<TfrmAnteprimaFoglio>(report::ControlTexts{}, nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Escape);
-        QVERIFY(w->isVisible());
         // The title bar's close and minimise, which a window manager may offer all the same.
         QVERIFY(!w->close());
         w->setWindowState(Qt::WindowMinimized);
@@ -148,10 +146,14 @@ private Q_SLOTS:
             w->findChild<QPushButton *>(u"btnChiudi"_qs) ? u"btnChiudi"_qs : u"btnAnnulla"_qs);
         QVERIFY(close);
         close->setFocus();
-        QTest::keyClick(close, Qt::Key_Escape);
-        QVERIFY(w->isVisible());
         QTest::keyClick(close, Qt::Key_Return);
         QVERIFY(!w->isVisible());
+        const int byButton = w->result();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), byButton);
     }
 
     // A button holding the focus looks different from the same button without it.
