@@ -601,7 +601,9 @@ private Q_SLOTS:
                 QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(), qPrintable(where));
                 if (command)
                     QVERIFY2(iface->role() == QAccessible::Button, qPrintable(where));
-                if (!picture && (!qobject_cast<QAbstractButton *>(w) || qobject_cast<QCheckBox *>(w))) {
+                // Links are named by their text, like the commands, not listed with the boxes.
+                if (!picture && iface->role() != QAccessible::Link &&
+                    (!qobject_cast<QAbstractButton *>(w) || qobject_cast<QCheckBox *>(w))) {
                     // The drop-down list's own edit box is named after the list.
                     const QString box =
                         w->objectName().isEmpty()
