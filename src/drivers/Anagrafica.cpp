@@ -469,13 +469,10 @@ void TfrmAnagrafica::showRecord(qint64 position, const DriverRecord &record)
 
 void TfrmAnagrafica::openChosen(qint64 position)
 {
-    if (!m_unsaved->mayLeave())
-        return;
-    // Read again: a Yes above may have saved this very driver since the list was made.
     ArchiveFile archive = driverArchive(m_folder);
-    QByteArray bytes;
-    if (editing::read(this, archive, position, bytes))
-        showRecord(position, DriverRecord(bytes));
+    editing::openChosen(
+        this, archive, position, [this] { return m_unsaved->mayLeave(); },
+        [this](qint64 at, const QByteArray &bytes) { showRecord(at, DriverRecord(bytes)); });
 }
 
 void TfrmAnagrafica::attachFiles()

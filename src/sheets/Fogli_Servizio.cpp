@@ -445,13 +445,10 @@ void TfrmFogli_Servizio::showRecord(qint64 position, const ServiceSheetRecord &r
 
 void TfrmFogli_Servizio::openChosen(qint64 position)
 {
-    if (!m_unsaved->mayLeave())
-        return;
-    // Read again: a Yes above may have saved this very sheet since the list was made.
     ArchiveFile archive = sheetArchive(m_folder);
-    QByteArray bytes;
-    if (editing::read(this, archive, position, bytes))
-        showRecord(position, ServiceSheetRecord(bytes));
+    editing::openChosen(
+        this, archive, position, [this] { return m_unsaved->mayLeave(); },
+        [this](qint64 at, const QByteArray &bytes) { showRecord(at, ServiceSheetRecord(bytes)); });
 }
 
 void TfrmFogli_Servizio::closeEditor() { close(); }

@@ -96,13 +96,19 @@ bool save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteAr
     return true;
 }
 
-bool read(QWidget *parent, ArchiveFile &archive, qint64 position, QByteArray &bytes)
+void openChosen(QWidget *parent, ArchiveFile &archive, qint64 position, const std::function<bool()> &mayLeave,
+                const std::function<void(qint64, const QByteArray &)> &show)
 {
+    if (!mayLeave())
+        return;
+    QByteArray bytes;
     const bool read = archive.open() && archive.read(position, bytes);
     archive.close();
-    if (!read)
+    if (!read) {
         MessageBox::error(parent, ArchiveFile::accessMessage());
-    return read;
+        return;
+    }
+    show(position, bytes);
 }
 
 void browse(QWidget *parent, ArchiveFile &archive, QLabel *position, BrowseCommand command,

@@ -30,9 +30,11 @@ bool save(QWidget *parent, ArchiveFile &archive, QLabel *position, const QByteAr
 
 QString changedElsewhereQuestion();
 
-// Reads record P afresh, so what a list found a while ago is not shown after a save in between.
-// Shows the access message when it cannot.
-bool read(QWidget *parent, ArchiveFile &archive, qint64 position, QByteArray &bytes);
+// A record chosen in a list or search: once the one on screen may be left, it is read afresh (a Yes
+// there may have saved this very record since the list was made) and shown through `show`. Shows
+// the access message when it cannot be read.
+void openChosen(QWidget *parent, ArchiveFile &archive, qint64 position, const std::function<bool()> &mayLeave,
+                const std::function<void(qint64, const QByteArray &)> &show);
 
 // One browsing arrow: shows the record it leads to through `show`, or says the archive is empty.
 // Before another record replaces the one on screen, `mayLeave` decides whether it may (it may save
