@@ -284,7 +284,11 @@ bool copyFolder(Backup &backup, const QString &from, const QString &relative, co
 QString refusedDestination(const QString &root, const ProgramFolder &folder)
 {
     const QString name = QFileInfo(root).fileName();
-    if (files::isDataFileName(name))
+    QStringList copied = backedUpFileNames();
+    copied << QString::fromUtf16(files::kAttachments);
+    const bool inProgramFolder = QFileInfo(QFileInfo(root).absolutePath()).canonicalFilePath() ==
+                                 QFileInfo(folder.path()).canonicalFilePath();
+    if (files::isDataFileName(name) || (inProgramFolder && copied.contains(name, Qt::CaseInsensitive)))
         return root + u" ha il nome di un file della cartella del programma: indicare un'altra cartella"_qs;
     struct Own
     {
@@ -318,6 +322,14 @@ QString refusedDestination(const QString &root, const ProgramFolder &folder)
 }
 
 } // namespace
+
+QStringList backedUpFileNames()
+{
+    QStringList names{QString::fromUtf16(sheet::kArchiveName), QString::fromUtf16(driver::kArchiveName)};
+    for (const char16_t *name : kPlainFiles)
+        names << QString::fromUtf16(name);
+    return names;
+}
 
 int backupCommand(const QStringList &args)
 {

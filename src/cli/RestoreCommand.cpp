@@ -1,5 +1,6 @@
 #include "cli/RestoreCommand.h"
 
+#include "cli/BackupCommand.h"
 #include "cli/Reading.h"
 #include "storage/Archives.h"
 #include "storage/RegularFile.h"
@@ -112,6 +113,43 @@ bool makeFolders(const QString &root, const QString &relative)
 
 QString systemReason() { return syserror::reason(errno); }
 
+// Why `relative` cannot be put into the folder, or empty: every folder on its way must be a real
+// one, and the file a regular one (or missing) that this user may replace.
+QString cannotPut(const QString &root, const QString &relative)
+{
+    QString at = root;
+    const QStringList parts = relative.split(u'/');
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        at += u'/' + parts[i];
+        if (regularfile::lookAt(at) != regularfile::Target::Missing && !regularfile::isRealFolder(at))
+            return u"un suo nome è occupato da qualcosa che non è una cartella"_qs;
+        if (!regularfile::isRealFolder(at))
+            return ::access(QFile::encodeName(QFileInfo(at).absolutePath()).constData(), W_OK | X_OK) == 0
+                       ? QString()
+                       : syserror::reason(errno);
+    }
+    const QString target = at + u'/' + parts.last();
+    switch (regularfile::lookAt(target)) {
+    case regularfile::Target::Other:
+        return syserror::reason(EINVAL);
+    case regularfile::Target::Regular:
+        if (::faccessat(AT_FDCWD, QFile::encodeName(target).constData(), W_OK,
+                        AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+            return syserror::reason(errno);
+        [[fallthrough]];
+    case regularfile::Target::Missing:
+        break;
+    }
+    return ::access(QFile::encodeName(at).constData(), W_OK | X_OK) == 0 ? QString()
+                                                                         : syserror::reason(errno);
+}
+
+int refuse(const QString &why)
+{
+    printErr(u"Ripristino rifiutato: "_qs + why + u". Nulla è stato cambiato."_qs);
+    return 1;
+}
+
 } // namespace
 
 int restoreCommand(const QStringList &args)
@@ -122,45 +160,51 @@ int restoreCommand(const QStringList &args)
     const ProgramFolder folder = folderOr(args.value(1));
     if (!folderExists(backup) || !folderExists(folder.path()))
         return 1;
-    if (QFileInfo(backup).canonicalFilePath() == QFileInfo(folder.path()).canonicalFilePath()) {
-        printErr(u"Ripristino rifiutato: la copia e la cartella del programma sono la stessa cartella."_qs);
-        return 1;
-    }
+    if (QFileInfo(backup).canonicalFilePath() == QFileInfo(folder.path()).canonicalFilePath())
+        return refuse(u"la copia e la cartella del programma sono la stessa cartella"_qs);
 
     // A damaged copy is refused whole, before anything in the folder is touched.
     QList<Listed> listed;
-    if (!readSums(backup, listed)) {
-        printErr(u"Ripristino rifiutato: "_qs + backup +
-                 u" non contiene un SHA256SUMS leggibile: non è una copia fatta con backup."_qs);
-        return 1;
-    }
+    if (!readSums(backup, listed))
+        return refuse(backup + u" non contiene un SHA256SUMS leggibile: non è una copia fatta con backup"_qs);
     for (const Listed &file : std::as_const(listed)) {
         QByteArray sha256;
-        if (!sha256Of(backup + u'/' + file.relative, sha256) || sha256 != file.sha256) {
-            printErr(u"Ripristino rifiutato: la copia è danneggiata, "_qs + file.relative +
-                     u" non corrisponde a SHA256SUMS. Nulla è stato cambiato."_qs);
-            return 1;
-        }
+        if (!sha256Of(backup + u'/' + file.relative, sha256))
+            return refuse(u"la copia è danneggiata, "_qs + file.relative + u" manca o non si legge"_qs);
+        if (sha256 != file.sha256)
+            return refuse(u"la copia è danneggiata, "_qs + file.relative +
+                          u" non corrisponde a SHA256SUMS"_qs);
+    }
+
+    // Only the firm's files, never a program file or a journal, whatever the list says; and a backup
+    // without an archive the folder has would leave that archive beside the restored one.
+    const QStringList firmFiles = backedUpFileNames();
+    const QString attachments = QString::fromUtf16(files::kAttachments) + u'/';
+    for (const Listed &file : std::as_const(listed)) {
+        if (!firmFiles.contains(file.relative) && !file.relative.startsWith(attachments))
+            return refuse(file.relative + u" non è un file che backup copia"_qs);
+    }
+    for (const char16_t *name : {sheet::kArchiveName, driver::kArchiveName}) {
+        const QString archive = QString::fromUtf16(name);
+        if (std::none_of(listed.begin(), listed.end(),
+                         [&](const Listed &f) { return f.relative == archive; }) &&
+            regularfile::lookAt(folder.file(archive)) != regularfile::Target::Missing)
+            return refuse(u"la copia non contiene "_qs + archive + u", che la cartella ha"_qs);
+    }
+    // What would stop the restore halfway is found before anything is replaced.
+    for (const Listed &file : std::as_const(listed)) {
+        if (const QString why = cannotPut(folder.path(), file.relative); !why.isEmpty())
+            return refuse(folder.file(file.relative) + u": "_qs + why);
     }
 
     // The windows' reads and saves wait meanwhile; one that was under way is repaired first.
     ArchiveFile archives[] = {sheetArchive(folder), driverArchive(folder)};
     for (ArchiveFile &archive : archives) {
         const bool opened = archive.open();
-        if (!opened || !archive.holdExclusively()) {
-            printErr(u"Ripristino rifiutato: "_qs + archive.path() + u": "_qs +
-                     (opened ? busyReason() : systemReason()) + u". Nulla è stato cambiato."_qs);
-            return 1;
-        }
-    }
-    // The journals belong to the archives being replaced: none may touch the restored ones.
-    for (ArchiveFile &archive : archives) {
-        if (regularfile::lookAt(archive.journalPath()) == regularfile::Target::Regular &&
-            ::unlink(QFile::encodeName(archive.journalPath()).constData()) != 0) {
-            printErr(u"Ripristino rifiutato: impossibile togliere "_qs + archive.journalPath() + u": "_qs +
-                     systemReason() + u". Nulla è stato cambiato."_qs);
-            return 1;
-        }
+        if (!opened || !archive.holdExclusively())
+            return refuse(archive.path() + u": "_qs + (opened ? busyReason() : systemReason()));
+        if (regularfile::isRealFolder(archive.journalPath()))
+            return refuse(archive.journalPath() + u" è una cartella: toglierla prima"_qs);
     }
     qsizetype restored = 0;
     for (const Listed &file : std::as_const(listed)) {
@@ -176,6 +220,17 @@ int restoreCommand(const QStringList &args)
             return 1;
         }
         ++restored;
+        // An archive's journal belongs to the archive just replaced: it goes with it, whatever stands
+        // under its name (a FIFO or a link there would fail every save).
+        const QString journal = ArchiveFile::journalPathFor(target);
+        const bool archive = file.relative == QStringView(sheet::kArchiveName) ||
+                             file.relative == QStringView(driver::kArchiveName);
+        if (archive && regularfile::lookAt(journal) != regularfile::Target::Missing &&
+            ::unlink(QFile::encodeName(journal).constData()) != 0) {
+            printErr(u"Ripristino interrotto: impossibile togliere "_qs + journal + u": "_qs +
+                     systemReason() + u". L'archivio è stato ripristinato; togliere il giornale a mano."_qs);
+            return 1;
+        }
     }
     std::fputs((u"Ripristino completato: "_qs + QString::number(restored) + u" file da "_qs + backup +
                 u" in "_qs + folder.path() + u".\n"_qs)

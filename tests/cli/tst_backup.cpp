@@ -3,6 +3,7 @@
 #include "cli/RunCli.h"
 #include "storage/Archives.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -144,7 +145,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("destination");
         QTest::addColumn<QByteArray>("says");
-        QTest::newRow("destination exists") << u"{dir}/Documenti_Allegati"_qs << QByteArray("esiste già");
+        QTest::newRow("the attachment folder, which it copies")
+            << u"{dir}/Documenti_Allegati"_qs
+            << QByteArray("ha il nome di un file della cartella del programma");
         QTest::newRow("destination is a link") << u"{dir}/collegamento"_qs << QByteArray("esiste già");
         QTest::newRow("no parent folder")
             << u"{dir}/manca/copia"_qs
@@ -222,8 +225,26 @@ private Q_SLOTS:
 
         bytes[100] = char(bytes[100] ^ 1);
         writeFileBytes(sheetsCopy, bytes);
+        // A file backup never copies (the program, say), though its sum is right: refused.
+        const QString sums = copy + u"/SHA256SUMS"_qs;
+        const QByteArray goodSums = fileBytes(sums);
+        writeFileBytes(copy + u"/navolta-cli"_qs, "#!/bin/sh\n");
+        writeFileBytes(sums, goodSums +
+                                 QCryptographicHash::hash("#!/bin/sh\n", QCryptographicHash::Sha256).toHex() +
+                                 "  navolta-cli\n");
+        run = runCli({u"ripristina"_qs, copy, dir.path()});
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains("navolta-cli non \xc3\xa8 un file che backup copia"), run.err.constData());
+        QCOMPARE(fileBytes(folder.file(sheet::kArchiveName)), sheetsNow);
+        writeFileBytes(sums, goodSums);
+        QVERIFY(QFile::remove(copy + u"/navolta-cli"_qs));
+
+        // A FIFO under the other journal's name would fail every save: it goes with its archive.
+        const QString fifo = folder.file(driver::kArchiveName) + u"-journal"_qs;
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         run = runCli({u"ripristina"_qs, copy, dir.path()});
         QVERIFY2(run.code == 0, run.err.constData());
+        QVERIFY(!QFileInfo::exists(fifo));
         QVERIFY(run.out.startsWith("Ripristino completato: " + QByteArray::number(backedUp.size() - 1) +
                                    " file da "));
         for (const QString &file : backedUp) {
