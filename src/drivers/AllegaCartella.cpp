@@ -233,9 +233,14 @@ void TfrmAllegaCartella::browse(int slot)
     }
     const bool alreadyThere = standing == regularfile::Target::Regular &&
                               target.canonicalFilePath() == QFileInfo(chosen).canonicalFilePath();
-    // Scanners give every file the same name: another driver's document is never replaced.
+    // Scanners give every file the same name: another driver's document, or this driver's in another
+    // row, is never replaced.
     if (!alreadyThere && standing == regularfile::Target::Regular) {
-        const QSet<QString> others = attachments::namedByOtherDrivers(m_folder, m_ownRecord);
+        QSet<QString> others = attachments::namedByOtherDrivers(m_folder, m_ownRecord);
+        for (int s = 0; s < 3; ++s) {
+            if (s != slot)
+                others.insert(text::trimmed(m_files[s]->text()));
+        }
         if (others.contains(name)) {
             const QString free = attachments::freeName(folder, name, others);
             if (!attachments::copyWhole(chosen, folder + u'/' + free)) {
@@ -244,9 +249,9 @@ void TfrmAllegaCartella::browse(int slot)
             }
             m_files[slot]->setText(free);
             MessageBox::information(
-                this, u"Nella cartella dei documenti allegati è già presente un file con lo stesso nome, "
-                      u"allegato alla scheda di un altro conducente.\r\n\r\nIl file è stato allegato con il "
-                      u"nome \"%1\"."_qs.arg(free));
+                this, u"Nella cartella dei documenti allegati è già presente un file con lo stesso nome, già "
+                      u"allegato a un conducente.\r\n\r\nIl file è stato allegato con il nome \"%1\"."_qs.arg(
+                          free));
             return;
         }
     }

@@ -455,11 +455,10 @@ void TfrmAnagrafica::showRecord(qint64 position, const DriverRecord &record)
         putText(m_boxes[f], record.Record::text(f));
     const std::pair<Field, QCheckBox *> flags[] = {{Field::Ferie, chkFerie},
                                                    {Field::Trasferte, chkTrasferte}};
-    for (const auto &[field, check] : flags) {
-        const QString flag = record.text(field);
-        if (flag == driver::kYes || flag == driver::kNo)
-            check->setChecked(flag == driver::kYes);
-    }
+    // A flag that is neither "Sì" nor "No" (a record written elsewhere) shows unticked: keeping the
+    // previous driver's tick would have the next Save store it for this one.
+    for (const auto &[field, check] : flags)
+        check->setChecked(record.text(field) == driver::kYes);
     for (int i = 0; i < int(m_attachments.size()); ++i)
         m_attachments[i]->setText(record.Record::text(int(Field::File01) + i));
     lblPosizione->setText(positionLabel(position));

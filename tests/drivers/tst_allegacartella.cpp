@@ -178,14 +178,17 @@ private Q_SLOTS:
     void anotherDriversDocumentIsKept_data()
     {
         QTest::addColumn<qint64>("ownRecord");
-        QTest::addColumn<QString>("copiedAs"); // empty: the overwrite question
-        QTest::newRow("another driver's") << qint64(3) << u"scan0001 (3).pdf"_qs;
-        QTest::newRow("a new driver's") << qint64(0) << u"scan0001 (3).pdf"_qs;
-        QTest::newRow("this driver's own") << qint64(1) << QString();
+        QTest::addColumn<bool>("inAnotherRow"); // the driver's own document shown in row 1, browsed in row 2
+        QTest::addColumn<QString>("copiedAs");  // empty: the overwrite question
+        QTest::newRow("another driver's") << qint64(3) << false << u"scan0001 (3).pdf"_qs;
+        QTest::newRow("a new driver's") << qint64(0) << false << u"scan0001 (3).pdf"_qs;
+        QTest::newRow("this driver's own") << qint64(1) << false << QString();
+        QTest::newRow("this driver's, in another row") << qint64(1) << true << u"scan0001 (3).pdf"_qs;
     }
     void anotherDriversDocumentIsKept()
     {
         QFETCH(qint64, ownRecord);
+        QFETCH(bool, inAnotherRow);
         QFETCH(QString, copiedAs);
         {
             ArchiveFile drivers = driverArchive(*m_folder);
@@ -201,12 +204,16 @@ private Q_SLOTS:
         writeFileBytes(copyPath(u"scan0001.pdf"_qs), "Rossi's licence");
         for (int i = 0; i < 6; ++i)
             m_labels[i]->clear();
+        if (inAnotherRow)
+            m_labels[0]->setText(u"scan0001.pdf"_qs);
         m_window = std::make_unique<TfrmAllegaCartella>(*m_folder, m_labels, nullptr, ownRecord);
         m_window->lblMemory->setText(u"anagrafica"_qs);
+        m_window->loadFromEditor();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_messages->answers << true;
-        browse(document(u"scan0001.pdf"_qs, "Bianchi's licence"));
+        browse(document(u"scan0001.pdf"_qs, "Bianchi's licence"),
+               inAnotherRow ? "btnSfoglia02" : "btnSfoglia01");
         if (copiedAs.isEmpty()) {
             QCOMPARE(m_messages->take(), QStringList{kOverwrite});
             QCOMPARE(fileBytes(copyPath(u"scan0001.pdf"_qs)), QByteArray("Bianchi's licence"));
@@ -215,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages->shown.size(), 1);
         QCOMPARE(m_messages->shown[0].type, MessageType::Information);
         QVERIFY(m_messages->shown[0].text.contains(u"\"scan0001 (3).pdf\""_qs));
-        QCOMPARE(box("txtFile01")->text(), copiedAs);
+        QCOMPARE(box(inAnotherRow ? "txtFile02" : "txtFile01")->text(), copiedAs);
         QCOMPARE(fileBytes(copyPath(u"scan0001.pdf"_qs)), QByteArray("Rossi's licence"));
         QCOMPARE(fileBytes(copyPath(copiedAs)), QByteArray("Bianchi's licence"));
     }

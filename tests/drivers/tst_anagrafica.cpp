@@ -207,12 +207,15 @@ private Q_SLOTS:
         QVERIFY(m_messages->shown.isEmpty());
     }
 
-    void flagsOtherThanYesOrNoLeaveTheBoxes()
+    // A flag neither "Sì" nor "No" shows unticked, whatever the previous driver had: its tick would
+    // otherwise be saved into this driver.
+    void flagsOtherThanYesOrNoShowUnticked()
     {
         storeDrivers(1, QString());
         check("chkFerie")->setChecked(true);
+        check("chkTrasferte")->setChecked(true);
         click(control("cmdPrimo"));
-        QVERIFY(check("chkFerie")->isChecked());
+        QVERIFY(!check("chkFerie")->isChecked());
         QVERIFY(!check("chkTrasferte")->isChecked());
     }
 
