@@ -200,6 +200,16 @@ int verifyCommand(const QStringList &args)
         read = verify(checks, folder, report) && read;
     if (!read)
         return 1;
+    // The settings and the password are read at every start and written whole: something else under
+    // their names fails both, and every backup.
+    for (const char16_t *file : {files::kSettings, files::kPassword}) {
+        const QString name = QString::fromUtf16(file);
+        if (const QString what = unusable(folder.file(name), true); !what.isEmpty()) {
+            print(name + u": non utilizzabile."_qs);
+            report.damage(name + u" è "_qs + what +
+                          u", non un file: il programma non può leggerlo né scriverlo."_qs);
+        }
+    }
     print(report.damages() == 0 ? u"Nessun danno trovato."_qs
                                 : u"Danni trovati: "_qs + QString::number(report.damages()) + u'.');
     return report.damages() == 0 ? 0 : 1;

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A whole folder: two sheets, one driver with an attachment that is there.
@@ -101,6 +103,9 @@ private Q_SLOTS:
             << QByteArray(
                    "Conducenti.pro: non utilizzabile.\n  Danno: Conducenti.pro \xc3\xa8 un collegamento "
                    "a un file che non esiste, non un archivio");
+        QTest::newRow("settings a FIFO")
+            << u"ini fifo"_qs << 1
+            << QByteArray("Navolta.ini: non utilizzabile.\n  Danno: Navolta.ini \xc3\xa8 un file speciale");
         QTest::newRow("empty flag, a note")
             << u"empty flag"_qs << 0 << QByteArray("Nota: scheda 1, campo trasferte: vuoto");
         QTest::newRow("one document for two drivers, a note")
@@ -139,6 +144,8 @@ private Q_SLOTS:
             QVERIFY(QDir().mkdir(drivers + u"-journal"_qs));
         else if (damage == u"archive link")
             QVERIFY(QFile::remove(drivers) && QFile::link(dir.filePath(u"manca.pro"_qs), drivers));
+        else if (damage == u"ini fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(folder.file(files::kSettings)).constData(), 0600), 0);
         else if (damage == u"empty flag")
             patch(drivers, trasferte, shortString(""));
         else if (damage == u"shared") {
