@@ -159,21 +159,8 @@ private:
 
     bool readsBack(const Copied &c) const
     {
-        const int fd = ::open(QFile::encodeName(m_root + u'/' + c.relative).constData(),
-                              O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        // The pages are on disk already: dropping them from the cache makes the check read the disk.
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        QByteArray block(kBlockBytes, Qt::Uninitialized);
-        ssize_t n;
-        while ((n = ::read(fd, block.data(), size_t(block.size()))) > 0 || (n < 0 && errno == EINTR)) {
-            if (n > 0)
-                hash.addData(QByteArrayView(block.constData(), n));
-        }
-        ::close(fd);
-        return n == 0 && hash.result() == c.sha256;
+        QByteArray sha256;
+        return sha256FromDisk(m_root + u'/' + c.relative, sha256) && sha256 == c.sha256;
     }
 
     QString m_root;
@@ -283,12 +270,14 @@ bool copyFolder(Backup &backup, const QString &from, const QString &relative, co
 // copy itself into itself without end.
 QString refusedDestination(const QString &root, const ProgramFolder &folder)
 {
+    // The folder's own files and those a backup copies, the attachment folder among them.
+    QStringList names = files::dataFileNames() + backedUpFileNames();
+    names << QString::fromUtf16(files::kAttachments);
+    names.removeDuplicates();
     const QString name = QFileInfo(root).fileName();
-    QStringList copied = backedUpFileNames();
-    copied << QString::fromUtf16(files::kAttachments);
     const bool inProgramFolder = QFileInfo(QFileInfo(root).absolutePath()).canonicalFilePath() ==
                                  QFileInfo(folder.path()).canonicalFilePath();
-    if (files::isDataFileName(name) || (inProgramFolder && copied.contains(name, Qt::CaseInsensitive)))
+    if (files::isDataFileName(name) || (inProgramFolder && names.contains(name, Qt::CaseInsensitive)))
         return root + u" ha il nome di un file della cartella del programma: indicare un'altra cartella"_qs;
     struct Own
     {
@@ -296,8 +285,6 @@ QString refusedDestination(const QString &root, const ProgramFolder &folder)
         struct stat st;
     };
     QList<Own> own;
-    QStringList names = files::dataFileNames();
-    names << QString::fromUtf16(files::kAttachments);
     for (const QString &n : std::as_const(names)) {
         Own o{folder.file(n), {}};
         if (::stat(QFile::encodeName(o.path).constData(), &o.st) == 0)
@@ -322,6 +309,26 @@ QString refusedDestination(const QString &root, const ProgramFolder &folder)
 }
 
 } // namespace
+
+bool sha256FromDisk(const QString &path, QByteArray &sha256)
+{
+    const int fd = regularfile::open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A file just written is on disk already: dropping its pages from the cache makes this read the
+    // disk.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray block(kBlockBytes, Qt::Uninitialized);
+    ssize_t n;
+    while ((n = ::read(fd, block.data(), size_t(block.size()))) > 0 || (n < 0 && errno == EINTR)) {
+        if (n > 0)
+            hash.addData(QByteArrayView(block.constData(), n));
+    }
+    ::close(fd);
+    sha256 = hash.result();
+    return n == 0;
+}
 
 QStringList backedUpFileNames()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 namespace cli {
@@ -10,4 +11,8 @@ int backupCommand(const QStringList &args);
 // The names of the files a backup holds beside the attachment folder: both archives, the INI and
 // password files and the last exports.
 QStringList backedUpFileNames();
+
+// The SHA-256 of a regular file as the disk holds it (its cached pages dropped first), never read
+// through a link; false when it cannot be read whole.
+bool sha256FromDisk(const QString &path, QByteArray &sha256);
 } // namespace cli

@@ -6,7 +6,6 @@
 #include "storage/RegularFile.h"
 #include "storage/SystemError.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,23 +80,6 @@ bool readSums(const QString &backup, QList<Listed> &listed)
     return !listed.isEmpty();
 }
 
-bool sha256Of(const QString &path, QByteArray &sha256)
-{
-    const int fd = regularfile::open(path, O_RDONLY | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    ssize_t n;
-    while ((n = ::read(fd, block.data(), size_t(block.size()))) > 0 || (n < 0 && errno == EINTR)) {
-        if (n > 0)
-            hash.addData(QByteArrayView(block.constData(), n));
-    }
-    ::close(fd);
-    sha256 = hash.result();
-    return n == 0;
-}
-
 // Makes the folders a restored file lies in, as real folders of the program folder.
 bool makeFolders(const QString &root, const QString &relative)
 {
@@ -169,7 +151,7 @@ int restoreCommand(const QStringList &args)
         return refuse(backup + u" non contiene un SHA256SUMS leggibile: non è una copia fatta con backup"_qs);
     for (const Listed &file : std::as_const(listed)) {
         QByteArray sha256;
-        if (!sha256Of(backup + u'/' + file.relative, sha256))
+        if (!sha256FromDisk(backup + u'/' + file.relative, sha256))
             return refuse(u"la copia è danneggiata, "_qs + file.relative + u" manca o non si legge"_qs);
         if (sha256 != file.sha256)
             return refuse(u"la copia è danneggiata, "_qs + file.relative +

@@ -272,7 +272,7 @@ public:
                 return;
             // A file put in its place while we waited (a restore) is the archive now: this one is
             // not to be written.
-            if (!archive.m_readOnly && !archive.stillUnderItsName()) {
+            if (exclusive && !archive.stillUnderItsName()) {
                 ::flock(archive.m_fd, LOCK_UN);
                 return;
             }
@@ -542,8 +542,10 @@ ArchiveFile::Replaced ArchiveFile::replace(qint64 position, const QByteArray &re
     return replace(position, record, &expected, stored);
 }
 
-// Writes the journal of a save, stamped with the journal's own change time, and flushes it.
-// A flush slow enough to eat into the slack the stamp allows is followed by a fresh stamp.
+// Writes the journal of a save, stamped with the journal's own change time, and flushes it. The
+// time is read after marking the journal done (a write, so the file system sets it; and a harmless
+// state should the save stop there). A flush slow enough to eat into the slack the stamp allows is
+// followed by a fresh stamp.
 bool ArchiveFile::writeJournal(int fd, bool created, qint64 position, const QByteArray &previous,
                                const QByteArray &record) const
 {
@@ -551,10 +553,9 @@ bool ArchiveFile::writeJournal(int fd, bool created, qint64 position, const QByt
         struct stat st
         {
         };
-        QByteArray entry = journalFor(position, 0, previous, record);
-        if (!writeFully(fd, entry.constData(), entry.size(), 0) || ::fstat(fd, &st) != 0)
+        if (!retire(fd) || ::fstat(fd, &st) != 0)
             return false;
-        entry = journalFor(position, nanoseconds(st.st_ctim), previous, record);
+        const QByteArray entry = journalFor(position, nanoseconds(st.st_ctim), previous, record);
         QElapsedTimer flush;
         flush.start();
         // A new journal's name is flushed too: a power cut must not lose the entry of a flushed file.
